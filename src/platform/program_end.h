@@ -1,0 +1,21 @@
+#pragma once
+// How the program ends: endProgram and every fatal error throw ProgramEnd, which the
+// entry point catches, so destructors close files and restore the terminal on the way out.
+
+#include <string>
+#include <string_view>
+
+namespace tasto {
+
+struct ProgramEnd {
+    int exitCode = 0;
+    // One line for standard error, written once the terminal is restored; empty on a
+    // normal end.
+    std::string report;
+};
+
+// Ends the program with the fatal error report: what failed and the error number, which
+// is also the exit code.
+[[noreturn]] void failWithError(int errorNumber, std::string_view what);
+
+}  // namespace tasto

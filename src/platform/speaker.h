@@ -1,0 +1,23 @@
+#pragma once
+// The speaker the program sounds its signals through.
+
+#include <memory>
+
+#include "platform/devices.h"
+
+namespace tasto {
+
+// Silent, with the signals' timing: where no audio device can be had.
+class SilentSpeaker final : public Speaker {
+public:
+    explicit SilentSpeaker(Clock& clock) : clock_(clock) {}
+    void play(std::span<const ToneStep> steps) override;
+
+private:
+    Clock& clock_;
+};
+
+// The system's audio where it can be opened, else a silent speaker.
+std::unique_ptr<Speaker> openSpeaker(Clock& clock);
+
+}  // namespace tasto

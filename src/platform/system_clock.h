@@ -1,0 +1,14 @@
+#pragma once
+// The real clock: local time of day with hundredths, and sleeping.
+
+#include "platform/devices.h"
+
+namespace tasto {
+
+class SystemClock final : public Clock {
+public:
+    TimeOfDay now() override;
+    void sleepFor(Milliseconds duration) override;
+};
+
+}  // namespace tasto

@@ -1,0 +1,133 @@
+#include "screen/console.h"
+
+#include <cassert>
+#include <deque>
+#include <string>
+
+namespace tasto {
+
+namespace {
+
+struct Console {
+    Devices devices;
+    TextScreen screen;
+    // Codes taken from the terminal but not yet read: keyWaiting looks ahead.
+    std::deque<uint8_t> keys;
+};
+
+Console* bound = nullptr;
+
+Console& console() {
+    assert(bound && "the console is used before start-up bound it");
+    return *bound;
+}
+
+void present() {
+    Console& c = console();
+    for (int bells = c.screen.takeBells(); bells > 0; --bells) c.devices.terminal.ringBell();
+    c.devices.terminal.present(c.screen);
+}
+
+}  // namespace
+
+ConsoleBinding::ConsoleBinding(Devices devices) {
+    assert(!bound && "one console at a time");
+    bound = new Console{devices, TextScreen{}, {}};
+}
+
+ConsoleBinding::~ConsoleBinding() {
+    delete bound;
+    bound = nullptr;
+}
+
+const TextScreen& consoleScreen() { return console().screen; }
+
+void moveCursor(int column, int row) { console().screen.moveCursor(column, row); }
+void setWindow(int left, int top, int right, int bottom) {
+    console().screen.setWindow(left, top, right, bottom);
+}
+void clearWindow() { console().screen.clearWindow(); }
+void setForeground(int colour) { console().screen.setForeground(colour); }
+void setBackground(int colour) { console().screen.setBackground(colour); }
+void writeText(std::string_view text) { console().screen.write(text); }
+void writeChar(uint8_t code) { console().screen.write(code); }
+
+void writeNumber(long value, int minimumWidth) {
+    std::string digits = std::to_string(value);
+    if (static_cast<int>(digits.size()) < minimumWidth)
+        digits.insert(0, static_cast<std::size_t>(minimumWidth) - digits.size(), ' ');
+    writeText(digits);
+}
+
+void newLine() {
+    writeChar(13);
+    writeChar(10);
+}
+
+int cursorColumn() { return console().screen.cursorColumn(); }
+int cursorRow() { return console().screen.cursorRow(); }
+
+uint8_t readKeyCode() {
+    Console& c = console();
+    if (c.keys.empty()) {
+        present();
+        while (c.keys.empty())
+            if (auto code = c.devices.terminal.readKey(std::nullopt)) c.keys.push_back(*code);
+    }
+    uint8_t code = c.keys.front();
+    c.keys.pop_front();
+    return code;
+}
+
+bool waitForKey(Milliseconds timeout) {
+    Console& c = console();
+    if (!c.keys.empty()) return true;
+    present();
+    if (auto code = c.devices.terminal.readKey(timeout)) c.keys.push_back(*code);
+    return !c.keys.empty();
+}
+
+bool keyWaiting() { return waitForKey(Milliseconds(0)); }
+
+Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs) {
+    constexpr std::size_t longestLine = 126;
+    Text line;
+    for (;;) {
+        uint8_t code = readKeyCode();
+        if (code == key::enter) break;
+        if (code == key::extendedKey) {
+            readKeyCode();  // the second code of an extended key is not a character
+        } else if (code == key::backspace || code == key::escape) {
+            std::size_t keep = code == key::backspace && !line.empty() ? line.size() - 1 : 0;
+            while (line.size() > keep) {
+                line.pop_back();
+                writeText("\b \b");
+            }
+        } else if (code >= 32 && line.size() < longestLine) {
+            line += static_cast<char>(code);
+            writeChar(shownAs.value_or(code));
+        }
+    }
+    newLine();
+    if (line.size() > capacity) line.resize(capacity);
+    return line;
+}
+
+void playTones(std::span<const ToneStep> steps) {
+    present();
+    console().devices.speaker.play(steps);
+}
+
+void pauseMs(unsigned milliseconds) {
+    present();
+    console().devices.clock.sleepFor(Milliseconds(milliseconds));
+}
+
+TimeOfDay readClock() { return console().devices.clock.now(); }
+
+void endProgram(int exitCode) {
+    present();
+    throw ProgramEnd{exitCode, {}};
+}
+
+}  // namespace tasto

@@ -1,0 +1,68 @@
+#pragma once
+// The DOS console, emulated: free functions over the one console that start-up binds to
+// a set of devices. Writes change only the screen model; the model goes to the terminal
+// whenever the program is about to wait (a key read, a key test, a pause, a signal, the
+// end), so every wait shows what was drawn before it.
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string_view>
+
+#include "platform/devices.h"
+#include "platform/files.h"
+#include "platform/program_end.h"
+#include "screen/cp852.h"
+#include "screen/keys.h"
+#include "screen/text_screen.h"
+
+namespace tasto {
+
+// Binds the console to devices for as long as the binding lives: a fresh screen model,
+// the whole screen as the window, light grey on black, an empty key buffer.
+class ConsoleBinding {
+public:
+    explicit ConsoleBinding(Devices devices);
+    ~ConsoleBinding();
+    ConsoleBinding(const ConsoleBinding&) = delete;
+    ConsoleBinding& operator=(const ConsoleBinding&) = delete;
+};
+
+// The bound console's screen model, for the code that presents or inspects it.
+const TextScreen& consoleScreen();
+
+void moveCursor(int column, int row);
+void setWindow(int left, int top, int right, int bottom);
+void clearWindow();
+void setForeground(int colour);
+void setBackground(int colour);
+void writeText(std::string_view text);
+void writeChar(uint8_t code);
+// The number right-aligned in at least `minimumWidth` columns.
+void writeNumber(long value, int minimumWidth = 0);
+void newLine();
+int cursorColumn();
+int cursorRow();
+
+// Waits for a key; an extended key gives 0 and, on the next call, its second code.
+uint8_t readKeyCode();
+// True when a key waits; it stays unread.
+bool keyWaiting();
+// Waits until a key waits or the time has passed; the key stays unread.
+bool waitForKey(Milliseconds timeout);
+
+// Echoed line input at the cursor: codes 32 to 255 are taken, at most 126; Backspace
+// removes the last, Escape all; other control codes and extended keys are ignored; Enter
+// ends and moves to the start of the next row. Returns the first `capacity` characters.
+// With `shownAs` every character taken is shown as that code instead of itself.
+Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs = std::nullopt);
+
+// Sounds the steps and returns when they have had their time.
+void playTones(std::span<const ToneStep> steps);
+void pauseMs(unsigned milliseconds);
+TimeOfDay readClock();
+
+// Ends the program with the exit code; the screen keeps its contents.
+[[noreturn]] void endProgram(int exitCode);
+
+}  // namespace tasto

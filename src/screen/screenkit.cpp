@@ -1,0 +1,155 @@
+#include "screen/screenkit.h"
+
+#include <algorithm>
+#include <array>
+
+namespace tasto {
+
+ColourState colourState;
+Settings settings;
+
+namespace {
+
+constexpr std::array<ColourState, colourSchemeCount> schemes = {{
+    {1, 15, 14, 1},
+    {2, 15, 14, 0},
+    {3, 15, 9, 0},
+    {4, 15, 10, 0},
+    {5, 15, 11, 0},
+    {6, 0, 1, 7},
+}};
+
+struct FrameGlyphs {
+    uint8_t topLeft, bottomLeft, topRight, bottomRight, horizontal, vertical;
+};
+
+constexpr FrameGlyphs doubleFrame{201, 200, 187, 188, 205, 186};
+constexpr FrameGlyphs singleFrame{218, 192, 191, 217, 196, 179};
+
+void drawFrame(const FrameGlyphs& g, int left, int top, int right, int bottom) {
+    auto put = [](int column, int row, uint8_t code) {
+        moveCursor(column, row);
+        writeChar(code);
+    };
+    put(left, top, g.topLeft);
+    put(left, bottom, g.bottomLeft);
+    put(right, top, g.topRight);
+    put(right, bottom, g.bottomRight);
+    for (int row : {top, bottom}) {
+        moveCursor(left + 1, row);
+        for (int column = left + 1; column < right; ++column) writeChar(g.horizontal);
+    }
+    for (int column : {left, right})
+        for (int row = top + 1; row < bottom; ++row) put(column, row, g.vertical);
+    parkCursor();
+}
+
+constexpr std::array<ToneStep, 1> warningTones = {{{800, 500}}};
+constexpr std::array<ToneStep, 4> errorTones = {{{250, 100}, {200, 100}, {150, 100}, {100, 100}}};
+constexpr std::array<ToneStep, 9> farewellTones = [] {
+    std::array<ToneStep, 9> tones{};
+    for (unsigned i = 1; i <= 9; ++i) tones[i - 1] = {500 * i, 200 - 20 * i};
+    return tones;
+}();
+
+void signal(std::span<const ToneStep> tones) {
+    if (settings.soundSignalsOn) playTones(tones);
+}
+
+constexpr std::array<uint8_t, 22> menuHotkeys = {'0', '1', '2', '3', '4', '5', 'A', 'B',
+                                                 'C', 'G', 'I', 'K', 'L', 'M', 'N', 'O',
+                                                 'P', 'S', 'T', 'U', 'V', 'Z'};
+
+}  // namespace
+
+ColourState colourScheme(int16_t number) { return schemes[static_cast<std::size_t>(number - 1)]; }
+
+void useTextColour() { setForeground(colourState.textColour); }
+void useAccentColour() { setForeground(colourState.accentColour); }
+void useBlinkingAccentColour() { setForeground(colourState.accentColour + 16); }
+void useSchemeBackground() { setBackground(colourState.backgroundColour); }
+
+void cycleColourScheme() {
+    int16_t next = colourState.schemeNumber == colourSchemeCount ? 1 : colourState.schemeNumber + 1;
+    colourState = colourScheme(next);
+    useSchemeBackground();
+    clearWindow();
+}
+
+void drawDoubleFrame(int left, int top, int right, int bottom) {
+    drawFrame(doubleFrame, left, top, right, bottom);
+}
+
+void drawSingleFrame(int left, int top, int right, int bottom) {
+    drawFrame(singleFrame, left, top, right, bottom);
+}
+
+void writeCentred(int row, std::string_view text) {
+    // A text too long to centre (a long typed file name) starts at the left edge.
+    int column = std::max(1, 40 - static_cast<int>(text.size() / 2));
+    moveCursor(column, row);
+    writeText(text);
+}
+
+void writeAtLeft(int row, std::string_view text) {
+    moveCursor(3, row);
+    writeText(text);
+}
+
+void writeMenuItem(int column, int row, std::string_view text) {
+    moveCursor(column, row);
+    useAccentColour();
+    writeChar(16);
+    writeChar(' ');
+    writeText(text.substr(0, 1));
+    useTextColour();
+    writeText(text.substr(1));
+}
+
+void parkCursor() { moveCursor(80, 25); }
+
+void drawScreenOutline(std::string_view footer, std::string_view header) {
+    useSchemeBackground();
+    clearWindow();
+    useTextColour();
+    drawSingleFrame(1, 1, 79, 25);
+    useAccentColour();
+    writeCentred(1, header);
+    if (!footer.empty()) writeCentred(25, footer);
+    useTextColour();
+}
+
+bool waitEnterOrEscape() { return waitForKeyIn({key::enter, key::escape}) == key::enter; }
+
+uint8_t readMenuKey() {
+    parkCursor();
+    for (;;) {
+        uint8_t code = key::upperCase(readKeyCode());
+        if (std::find(menuHotkeys.begin(), menuHotkeys.end(), code) != menuHotkeys.end()) return code;
+    }
+}
+
+uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted) {
+    for (;;) {
+        uint8_t code = readKeyCode();
+        if (std::find(accepted.begin(), accepted.end(), code) != accepted.end()) return code;
+    }
+}
+
+void waitForEnter() { waitForKeyIn({key::enter}); }
+
+bool askYesNo() { return key::upperCase(waitForKeyIn({'D', 'd', 'N', 'n'})) == 'D'; }
+
+void warningSignal() { signal(warningTones); }
+void errorSignal() { signal(errorTones); }
+void farewellSignal() { signal(farewellTones); }
+
+void toggleSoundSignals() { settings.soundSignalsOn = !settings.soundSignalsOn; }
+void toggleSpeedMeter() { settings.speedMeterOn = !settings.speedMeterOn; }
+
+DaySeconds secondsOfDay() {
+    TimeOfDay t = readClock();
+    return t.hour * 3600 + t.minute * 60 + t.second;
+}
+
+}  // namespace tasto

@@ -1,0 +1,76 @@
+#pragma once
+// The look and feel every screen shares: colour roles from six schemes, frames, centred
+// and left-aligned lines, menu lines with a highlighted hotkey, key waits, the three
+// speaker signals, the two switches, and the one clock reading of timed exercises.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string_view>
+
+#include "screen/console.h"
+
+namespace tasto {
+
+struct ColourState {
+    int16_t schemeNumber = 1;
+    uint8_t textColour = 15;
+    uint8_t accentColour = 14;
+    uint8_t backgroundColour = 1;
+};
+
+struct Settings {
+    bool soundSignalsOn = true;
+    bool speedMeterOn = true;
+};
+
+extern ColourState colourState;
+extern Settings settings;
+
+// Time of day in whole seconds since midnight.
+using DaySeconds = int32_t;
+
+inline constexpr int16_t colourSchemeCount = 6;
+// The scheme's colours; `number` is 1 to 6.
+ColourState colourScheme(int16_t number);
+
+inline constexpr std::string_view programHeader = "< TASTO - verzija 1.0 >"_cp;
+
+void useTextColour();
+void useAccentColour();
+// The accent colour blinking, as warnings and ratings show.
+void useBlinkingAccentColour();
+void useSchemeBackground();
+void cycleColourScheme();
+
+void drawDoubleFrame(int left, int top, int right, int bottom);
+void drawSingleFrame(int left, int top, int right, int bottom);
+void writeCentred(int row, std::string_view text);
+void writeAtLeft(int row, std::string_view text);
+void writeMenuItem(int column, int row, std::string_view text);
+
+// The cursor waits at the bottom-right cell, which nothing is ever written to.
+void parkCursor();
+
+// The outline most screens share: cleared in the scheme's background, the single frame,
+// `header` centred on row 1 and `footer` on row 25 in the accent colour (an empty footer
+// leaves the frame), the text colour in force afterwards.
+void drawScreenOutline(std::string_view footer, std::string_view header = programHeader);
+
+bool waitEnterOrEscape();
+uint8_t readMenuKey();
+// Reads codes until one of `accepted` comes, and returns it; others are taken and ignored.
+uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted);
+void waitForEnter();
+// Reads codes until D or N in either case; true for D.
+bool askYesNo();
+
+void warningSignal();
+void errorSignal();
+void farewellSignal();
+
+void toggleSoundSignals();
+void toggleSpeedMeter();
+
+DaySeconds secondsOfDay();
+
+}  // namespace tasto

@@ -1,0 +1,81 @@
+#include "screen/text_screen.h"
+
+namespace tasto {
+
+void TextScreen::moveCursor(int column, int row) {
+    int screenColumn = window_.left + column - 1;
+    int screenRow = window_.top + row - 1;
+    if (column < 1 || row < 1 || screenColumn > window_.right || screenRow > window_.bottom) return;
+    cursorColumn_ = screenColumn;
+    cursorRow_ = screenRow;
+}
+
+void TextScreen::setWindow(int left, int top, int right, int bottom) {
+    if (left < 1 || top < 1 || right > columns || bottom > rows || left > right || top > bottom)
+        return;
+    window_ = {left, top, right, bottom};
+    cursorColumn_ = left;
+    cursorRow_ = top;
+}
+
+void TextScreen::clearWindow() {
+    for (int row = window_.top; row <= window_.bottom; ++row)
+        for (int column = window_.left; column <= window_.right; ++column)
+            cells_[row - 1][column - 1] = Cell{' ', attribute_};
+    cursorColumn_ = window_.left;
+    cursorRow_ = window_.top;
+}
+
+void TextScreen::setForeground(int colour) {
+    uint8_t blink = colour >= 16 ? 0x80 : 0;
+    attribute_ = static_cast<uint8_t>((attribute_ & 0x70) | (colour & 0x0F) | blink);
+}
+
+void TextScreen::setBackground(int colour) {
+    attribute_ = static_cast<uint8_t>((attribute_ & 0x8F) | ((colour & 0x07) << 4));
+}
+
+void TextScreen::write(uint8_t code) {
+    switch (code) {
+        case 7:
+            ++bells_;
+            return;
+        case 8:
+            if (cursorColumn_ > window_.left) --cursorColumn_;
+            return;
+        case 10:
+            lineFeed();
+            return;
+        case 13:
+            cursorColumn_ = window_.left;
+            return;
+        default:
+            break;
+    }
+    cells_[cursorRow_ - 1][cursorColumn_ - 1] = Cell{code, attribute_};
+    if (++cursorColumn_ > window_.right) {
+        cursorColumn_ = window_.left;
+        lineFeed();
+    }
+}
+
+void TextScreen::write(std::string_view codes) {
+    for (char c : codes) write(static_cast<uint8_t>(c));
+}
+
+void TextScreen::lineFeed() {
+    if (cursorRow_ < window_.bottom)
+        ++cursorRow_;
+    else
+        scrollWindowUp();
+}
+
+void TextScreen::scrollWindowUp() {
+    for (int row = window_.top; row < window_.bottom; ++row)
+        for (int column = window_.left; column <= window_.right; ++column)
+            cells_[row - 1][column - 1] = cells_[row][column - 1];
+    for (int column = window_.left; column <= window_.right; ++column)
+        cells_[window_.bottom - 1][column - 1] = Cell{' ', attribute_};
+}
+
+}  // namespace tasto

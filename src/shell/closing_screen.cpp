@@ -1,0 +1,28 @@
+#include "shell/closing_screen.h"
+
+#include "screen/screenkit.h"
+
+namespace tasto {
+
+void showClosingScreen() {
+    clearWindow();
+    useTextColour();
+    drawSingleFrame(1, 1, 79, 25);
+    writeCentred(7, "Hvala Vam što ste koristili program \"TASTO\" !"_cp);
+    writeCentred(10, "Pokažite ovaj program i svojim prijateljima i prijateljicama !"_cp);
+    writeCentred(12, "Molim Vas da mi šaljete svoje prijedloge za buduće verzije !"_cp);
+    useAccentColour();
+    writeCentred(1, programHeader);
+    writeCentred(25, "< Pritisnite bilo koju tipku za izlaz>"_cp);
+    parkCursor();
+    farewellSignal();
+    // The key only ends the wait: it stays in the buffer for whatever runs next.
+    while (!waitForKey(std::chrono::hours(1))) {
+    }
+    setBackground(0);
+    setForeground(7);
+    clearWindow();
+    endProgram(0);
+}
+
+}  // namespace tasto
