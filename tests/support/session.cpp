@@ -1,0 +1,266 @@
+#include "support/session.h"
+
+#include <unistd.h>
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <optional>
+#include <stdexcept>
+#include <thread>
+#include <variant>
+
+#include "screen/cp852.h"
+#include "shell/startup.h"
+
+namespace tasto::test {
+
+namespace {
+
+// Thrown into the program when the session is over and it asks for another key.
+struct ScriptEnd {};
+
+constexpr long dayMs = 24L * 3600 * 1000;
+
+long toMs(const TimeOfDay& t) {
+    return ((t.hour * 60L + t.minute) * 60 + t.second) * 1000 + t.hundredths * 10;
+}
+
+}  // namespace
+
+struct Session::State final : Terminal, Speaker, Clock {
+    struct Pause {
+        long remainingMs;
+    };
+    using Event = std::variant<uint8_t, Pause>;
+
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool programTurn = false;  // who may run: the program or the test
+    bool closed = false;
+    bool finished = false;
+
+    std::deque<Event> script;
+    long startMs = 0;
+    long elapsed = 0;
+    TextScreen shown;
+    int frameCount = 0;
+    int changedFrameCount = 0;
+    int bellCount = 0;
+    std::vector<PlayedTone> played;
+    std::optional<ProgramEnd> end;
+    std::filesystem::path directory;
+    std::filesystem::path previousDirectory;
+    std::thread program;
+
+    // -- Terminal
+    void present(const TextScreen& screen) override {
+        ++frameCount;
+        if (!(screen == shown)) ++changedFrameCount;
+        shown = screen;
+    }
+
+    void ringBell() override { ++bellCount; }
+
+    std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) override {
+        std::unique_lock lock(mutex);
+        long budget = timeout ? timeout->count() : -1;
+        for (;;) {
+            if (!script.empty()) {
+                Event& next = script.front();
+                if (auto* code = std::get_if<uint8_t>(&next)) {
+                    uint8_t result = *code;
+                    script.pop_front();
+                    return result;
+                }
+                auto& pause = std::get<Pause>(next);
+                if (budget >= 0 && budget < pause.remainingMs) {
+                    elapsed += budget;
+                    pause.remainingMs -= budget;
+                    return std::nullopt;
+                }
+                elapsed += pause.remainingMs;
+                if (budget >= 0) budget -= pause.remainingMs;
+                script.pop_front();
+                continue;
+            }
+            // A look at the keyboard does not wait: only time the test lets pass does.
+            if (budget == 0) return std::nullopt;
+            yieldToTest(lock);
+        }
+    }
+
+    // -- Speaker
+    void play(std::span<const ToneStep> steps) override {
+        std::lock_guard lock(mutex);
+        for (const ToneStep& step : steps) {
+            played.push_back({step, elapsed});
+            elapsed += step.ms;
+        }
+    }
+
+    // -- Clock
+    TimeOfDay now() override {
+        std::lock_guard lock(mutex);
+        long ms = (startMs + elapsed) % dayMs;
+        return {static_cast<int>(ms / 3'600'000), static_cast<int>(ms / 60'000 % 60),
+                static_cast<int>(ms / 1000 % 60), static_cast<int>(ms / 10 % 100)};
+    }
+
+    void sleepFor(Milliseconds duration) override {
+        std::lock_guard lock(mutex);
+        elapsed += duration.count();
+    }
+
+    // Hands control to the test until it adds to the script or ends the session.
+    void yieldToTest(std::unique_lock<std::mutex>& lock) {
+        programTurn = false;
+        changed.notify_all();
+        changed.wait(lock, [&] { return programTurn; });
+        if (closed && script.empty()) throw ScriptEnd{};
+    }
+
+    // Lets the program run until it waits for input or ends.
+    void runProgram() {
+        std::unique_lock lock(mutex);
+        if (finished) return;
+        programTurn = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return !programTurn; });
+    }
+
+    void programMain() {
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return programTurn; });
+        }
+        std::optional<ProgramEnd> result;
+        try {
+            result = runTasto({*this, *this, *this});
+        } catch (ScriptEnd&) {
+        }
+        std::lock_guard lock(mutex);
+        end = result;
+        finished = true;
+        programTurn = false;
+        changed.notify_all();
+    }
+};
+
+Session Session::fresh(SessionSetup setup) {
+    auto state = std::make_unique<State>();
+    char pattern[] = "/tmp/tasto-session-XXXXXX";
+    state->directory = ::mkdtemp(pattern);
+    if (setup.passwordFile) writeFreshPasswordFile(state->directory);
+    if (setup.prepare) setup.prepare(state->directory);
+    state->previousDirectory = std::filesystem::current_path();
+    std::filesystem::current_path(state->directory);
+    state->startMs = toMs(setup.time);
+    State* raw = state.get();
+    state->program = std::thread([raw] { raw->programMain(); });
+    state->runProgram();
+    return Session(std::move(state));
+}
+
+Session::Session(std::unique_ptr<State> state) : state_(std::move(state)) {}
+Session::Session(Session&&) noexcept = default;
+
+Session::~Session() {
+    if (!state_) return;
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->closed = true;
+        state_->script.clear();
+    }
+    while (!state_->finished) state_->runProgram();
+    state_->program.join();
+    std::filesystem::current_path(state_->previousDirectory);
+    std::error_code ignored;
+    std::filesystem::remove_all(state_->directory, ignored);
+}
+
+Session& Session::keys(std::string_view utf8) {
+    {
+        std::lock_guard lock(state_->mutex);
+        while (!utf8.empty()) {
+            auto decoded = decodeUtf8(utf8);
+            if (!decoded) throw std::invalid_argument("keys: malformed UTF-8");
+            uint8_t code;
+            if (decoded->value < 32) {
+                code = static_cast<uint8_t>(decoded->value);
+            } else if (auto cp = unicodeToCp852(decoded->value)) {
+                code = *cp;
+            } else {
+                throw std::invalid_argument("keys: a character code page 852 lacks");
+            }
+            state_->script.emplace_back(code);
+            utf8.remove_prefix(decoded->length);
+        }
+    }
+    state_->runProgram();
+    return *this;
+}
+
+Session& Session::codes(std::initializer_list<uint8_t> codes) {
+    {
+        std::lock_guard lock(state_->mutex);
+        for (uint8_t code : codes) state_->script.emplace_back(code);
+    }
+    state_->runProgram();
+    return *this;
+}
+
+Session& Session::wait(double seconds) { return waitMs(static_cast<long>(seconds * 1000 + 0.5)); }
+
+Session& Session::waitMs(long milliseconds) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->script.emplace_back(State::Pause{milliseconds});
+    }
+    state_->runProgram();
+    // Time the program did not spend waiting for a key still passes.
+    std::lock_guard lock(state_->mutex);
+    if (!state_->script.empty() && std::holds_alternative<State::Pause>(state_->script.back())) {
+        state_->elapsed += std::get<State::Pause>(state_->script.back()).remainingMs;
+        state_->script.pop_back();
+    }
+    return *this;
+}
+
+const TextScreen& Session::screen() const { return state_->shown; }
+
+std::string Session::text(int column, int row, int length) const {
+    std::string codes;
+    for (int c = column; c < column + length && c <= TextScreen::columns; ++c)
+        codes += static_cast<char>(state_->shown.cell(c, row).code);
+    return cp852ToUtf8(codes);
+}
+
+std::string Session::row(int row) const {
+    std::string codes;
+    for (int c = 1; c <= TextScreen::columns; ++c) codes += static_cast<char>(state_->shown.cell(c, row).code);
+    codes.erase(codes.find_last_not_of(' ') + 1);
+    return cp852ToUtf8(codes);
+}
+
+CellView Session::cell(int column, int row) const {
+    const Cell& c = state_->shown.cell(column, row);
+    return {cp852ToUtf8(std::string(1, static_cast<char>(c.code))), c.code, c.foreground(),
+            c.background(), c.blink()};
+}
+
+int Session::cursorColumn() const { return state_->shown.cursorScreenColumn(); }
+int Session::cursorRow() const { return state_->shown.cursorScreenRow(); }
+int Session::frames() const { return state_->frameCount; }
+int Session::changedFrames() const { return state_->changedFrameCount; }
+const std::vector<PlayedTone>& Session::tones() const { return state_->played; }
+void Session::clearTones() { state_->played.clear(); }
+int Session::bells() const { return state_->bellCount; }
+TimeOfDay Session::now() const { return state_->now(); }
+long Session::elapsedMs() const { return state_->elapsed; }
+bool Session::ended() const { return state_->end.has_value(); }
+int Session::exitCode() const { return state_->end ? state_->end->exitCode : -1; }
+std::string Session::report() const { return state_->end ? state_->end->report : ""; }
+const std::filesystem::path& Session::directory() const { return state_->directory; }
+
+}  // namespace tasto::test
