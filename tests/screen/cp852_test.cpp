@@ -1,0 +1,44 @@
+#include "screen/cp852.h"
+
+#include <gtest/gtest.h>
+#include <iconv.h>
+
+namespace tasto {
+namespace {
+
+TEST(Cp852, UpperHalfAgreesWithTheCLibrary) {
+    iconv_t cd = iconv_open("UTF-32LE", "CP852");
+    ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));
+    for (int code = 128; code < 256; ++code) {
+        char in = static_cast<char>(code);
+        char32_t out = 0;
+        char* inp = &in;
+        char* outp = reinterpret_cast<char*>(&out);
+        std::size_t inLeft = 1, outLeft = sizeof out;
+        ASSERT_NE(iconv(cd, &inp, &inLeft, &outp, &outLeft), static_cast<std::size_t>(-1)) << code;
+        EXPECT_EQ(cp852ToUnicode[code], out) << "code " << code;
+    }
+    iconv_close(cd);
+}
+
+TEST(Cp852, LiteralsBecomeCodePageBytes) {
+    constexpr std::string_view letters = "ćčžđšĆŽČĐŠ§"_cp;
+    const unsigned char expected[] = {134, 159, 167, 208, 231, 143, 166, 172, 209, 230, 245};
+    ASSERT_EQ(letters.size(), sizeof expected);
+    for (std::size_t i = 0; i < letters.size(); ++i)
+        EXPECT_EQ(static_cast<unsigned char>(letters[i]), expected[i]);
+    EXPECT_EQ(cp852ToUtf8("Vje\xA7" "ba"), "Vježba");
+    EXPECT_EQ(cp852ToUtf8("\x10\x1E\x1F"), "►▲▼");
+}
+
+TEST(Cp852, Utf8DecodingRejectsMalformedSequences) {
+    EXPECT_EQ(decodeUtf8("č")->value, U'č');
+    EXPECT_EQ(decodeUtf8("č")->length, 2u);
+    for (std::string_view bad : {"\xC4", "\xC0\x80", "\xED\xA0\x80", "\x80", "\xF8\x88\x80\x80\x80"})
+        EXPECT_FALSE(decodeUtf8(bad)) << bad.size();
+    EXPECT_FALSE(unicodeToCp852(U'€'));
+    EXPECT_EQ(unicodeToCp852(U'č'), 159);
+}
+
+}  // namespace
+}  // namespace tasto

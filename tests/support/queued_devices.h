@@ -1,0 +1,39 @@
+#pragma once
+// Devices for driving the console directly, without running the program: a queue of key
+// codes, a clock that moves only by sleeping, and a speaker that notes what it played.
+
+#include <deque>
+#include <vector>
+
+#include "platform/devices.h"
+
+namespace tasto::test {
+
+struct QueuedDevices final : Terminal, Speaker, Clock {
+    std::deque<uint8_t> keys;
+    std::vector<ToneStep> played;
+    long elapsedMs = 0;
+    int presents = 0;
+
+    void present(const TextScreen&) override { ++presents; }
+    std::optional<uint8_t> readKey(std::optional<Milliseconds>) override {
+        if (keys.empty()) return std::nullopt;
+        uint8_t code = keys.front();
+        keys.pop_front();
+        return code;
+    }
+    void ringBell() override {}
+    void play(std::span<const ToneStep> steps) override {
+        played.insert(played.end(), steps.begin(), steps.end());
+        for (const ToneStep& s : steps) elapsedMs += s.ms;
+    }
+    TimeOfDay now() override {
+        long s = elapsedMs / 1000;
+        return {static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60),
+                static_cast<int>(elapsedMs / 10 % 100)};
+    }
+    void sleepFor(Milliseconds d) override { elapsedMs += d.count(); }
+    Devices devices() { return {*this, *this, *this}; }
+};
+
+}  // namespace tasto::test
