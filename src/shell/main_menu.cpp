@@ -3,6 +3,9 @@
 #include <array>
 #include <string>
 
+#include "drill/character_classes.h"
+#include "drill/character_drill.h"
+#include "drill/error_tally_screen.h"
 #include "screen/screenkit.h"
 #include "shell/closing_screen.h"
 
@@ -74,6 +77,25 @@ void showMainMenu() {
     for (;;) {
         drawMainMenu();
         switch (readMenuKey()) {
+            case 'S':
+                runCharacterDrill(generalDrill(lowercaseClass, "Samo mala slova"_cp));
+                break;
+            case 'V': {
+                CharSet letters = uppercaseClass;
+                letters.unionWith(lowercaseClass);
+                runCharacterDrill(generalDrill(letters, "Velika i mala slova"_cp));
+                break;
+            }
+            case 'B': {
+                CharSet lettersAndDigits = lowercaseClass;
+                lettersAndDigits.unionWith(uppercaseClass);
+                lettersAndDigits.unionWith(digitClass);
+                runCharacterDrill(generalDrill(lettersAndDigits, "Brojevi i slova"_cp));
+                break;
+            }
+            case 'G':
+                showErrorTally();
+                break;
             case 'Z':
                 toggleSoundSignals();
                 break;

@@ -1,5 +1,8 @@
 #include "shell/startup.h"
 
+#include "drill/character_classes.h"
+#include "drill/error_tally.h"
+#include "drill/random_draw.h"
 #include "screen/screenkit.h"
 #include "shell/closing_screen.h"
 #include "shell/main_menu.h"
@@ -12,6 +15,10 @@ namespace {
 [[noreturn]] void startUp() {
     settings = Settings{};
     colourState = colourScheme(1);
+    errorTally.noErrorData = true;
+    randomSeed = 0;
+    fillCharacterClasses();
+    clearErrorTally();
     showTitleScreen();
     if (waitEnterOrEscape()) showMainMenu();
     showClosingScreen();

@@ -1,0 +1,107 @@
+#include "drill/character_drill.h"
+
+#include <array>
+#include <cstdint>
+
+#include "drill/error_tally.h"
+#include "drill/exercise_results.h"
+#include "drill/exercise_time.h"
+#include "drill/pointer_and_meter.h"
+#include "drill/random_draw.h"
+#include "screen/screenkit.h"
+
+namespace tasto {
+
+namespace {
+
+constexpr int groupCount = 9;
+constexpr int groupLength = 3;
+// Every group and its blank; the last blank is dealt but never typed.
+constexpr int dealtPositions = groupCount * (groupLength + 1);
+constexpr int typedPositions = dealtPositions - 1;
+
+using ExpectedCodes = std::array<uint8_t, dealtPositions + 1>;  // positions 1 to 36
+
+// False when the user leaves with Escape.
+bool showStartScreen(const DrillSetup& setup) {
+    drawScreenOutline("< SPACE - početak vježbe >  < ESC - izlaz >"_cp, setup.heading);
+    if (setup.phraseLetters) {
+        writeAtLeft(3, "U ovoj frazi se bavite slovima: ");
+        useAccentColour();
+        for (char code : setup.characters.listed()) {
+            writeChar(static_cast<uint8_t>(code));
+            writeChar(' ');
+        }
+        useTextColour();
+    }
+    writeAtLeft(5, "Za početak pritisnite <SPACE> !"_cp);
+    parkCursor();
+    return waitForKeyIn({key::escape, key::space}) == key::space;
+}
+
+// Redraws the frame over the start footer, which the typing footer is shorter than, and
+// covers the start prompt; row 3 stays as it is.
+ExpectedCodes deal(const DrillSetup& setup) {
+    useTextColour();
+    drawSingleFrame(1, 1, 79, 25);
+    useAccentColour();
+    writeCentred(1, setup.heading);
+    writeCentred(25, "< ESC - izlaz >");
+    writeAtLeft(5, "Iza svaka 3 znaka stavite razmak :                ");
+    useTextColour();
+    moveCursor(5, 8);
+    ExpectedCodes expected{};
+    int position = 1;
+    for (int group = 0; group < groupCount; ++group) {
+        for (int i = 0; i < groupLength; ++i) {
+            uint8_t code = drawFromCharSet(setup.characters);
+            writeChar(code);
+            writeChar(' ');
+            expected[position++] = code;
+        }
+        expected[position++] = ' ';
+        writeText("  ");
+    }
+    return expected;
+}
+
+// Escape ends the typing, but only after it has counted as a wrong key like any other.
+int16_t typeDealtLine(const ExpectedCodes& expected, DaySeconds start) {
+    int16_t errorCount = 0;
+    moveCursor(5, 14);
+    for (int position = 1; position <= typedPositions; ++position) {
+        uint8_t code;
+        for (;;) {
+            showPointerAndMeter(start, position);
+            code = readKeyCode();
+            if (code == expected[position]) {
+                writeChar(code);
+                break;
+            }
+            recordError(expected[position]);
+            ++errorCount;
+            errorSignal();
+            if (code == key::escape) break;
+        }
+        writeChar(' ');
+        if (code == key::escape) break;
+    }
+    return errorCount;
+}
+
+}  // namespace
+
+void runCharacterDrill(const DrillSetup& setup) {
+    do {
+        if (!showStartScreen(setup)) return;
+        DaySeconds start = secondsOfDay();
+        ExpectedCodes expected = deal(setup);
+        int16_t errorCount = typeDealtLine(expected, start);
+        // The rates count all 35 keys, also when Escape cut the typing short.
+        int32_t duration = resultDuration(start, secondsOfDay());
+        showResults(errorCount, duration, typedPositions);
+        showRating(drillRating, errorCount, duration);
+    } while (askToContinue(setup.continueQuestion));
+}
+
+}  // namespace tasto

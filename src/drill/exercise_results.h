@@ -1,0 +1,40 @@
+#pragma once
+// The close of a typing exercise, shared by the character drill and the sentence
+// exercise: the results block, the blinking rating and the continue question. Each
+// exercise brings its own numbers and its own rating rule.
+//
+//   int32_t duration = resultDuration(start, secondsOfDay());   // drill/exercise_time.h
+//   showResults(errorCount, duration, keyCount);
+//   showRating(drillRating, errorCount, duration);
+//   if (!askToContinue(question)) return;
+
+#include <cstdint>
+#include <string_view>
+
+namespace tasto {
+
+// Rows 17 to 21 in the text colour, every number from column 22: the errors, the
+// duration in seconds, and keys and words (of five keys) per minute over `keyCount` keys.
+// `durationSeconds` must not be 0 (resultDuration never gives 0).
+void showResults(int16_t errorCount, int32_t durationSeconds, int32_t keyCount);
+
+// More than `errorsAllowed` errors rate "too many errors" on row 17; otherwise the value
+// rated (lower is better) gives one of four ratings on row 18, each bound inclusive.
+struct RatingRule {
+    int16_t errorsAllowed;
+    int32_t excellentUpTo;
+    int32_t veryGoodUpTo;
+    int32_t goodUpTo;
+};
+
+// The character drill rates its duration in seconds.
+inline constexpr RatingRule drillRating{1, 9, 13, 20};
+
+// The rating at column 40, blinking in the accent colour; the text colour afterwards.
+void showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue);
+
+// The question centred on row 23 and the bottom border mended under the exercise's
+// footer; then waits for D or N in either case. True for D.
+bool askToContinue(std::string_view question);
+
+}  // namespace tasto
