@@ -1,0 +1,200 @@
+#include "platform/key_decoder.h"
+
+#include <optional>
+
+#include "screen/cp852.h"
+#include "screen/keys.h"
+
+namespace tasto {
+
+namespace {
+
+constexpr char escapeByte = 0x1B;
+// A sequence longer than this is garbage, not a key; it is dropped rather than waited on.
+constexpr std::size_t longestSequence = 32;
+
+// One key taken from the front of the bytes: how many bytes it used and the codes it gives
+// (none for a dropped one). `used` is 0 when the bytes end before the key does.
+struct Step {
+    std::size_t used = 0;
+    std::vector<uint8_t> codes;
+};
+
+Step extended(std::size_t used, uint8_t scanCode) { return {used, {key::extendedKey, scanCode}}; }
+Step dropped(std::size_t used) { return {used, {}}; }
+
+// The keys named by the number of a `CSI n ~` sequence: the VT220 editing keypad and
+// function keys, also sent by tmux, screen, rxvt and the Linux console.
+std::optional<uint8_t> tildeKey(int number) {
+    switch (number) {
+        case 1:
+        case 7:  // rxvt
+            return key::home;
+        case 2: return key::insert;
+        case 3: return key::del;
+        case 4:
+        case 8:  // rxvt
+            return key::end;
+        case 5: return key::pageUp;
+        case 6: return key::pageDown;
+        case 11: case 12: case 13: case 14: case 15:
+            return static_cast<uint8_t>(key::f1 + number - 11);
+        case 17: case 18: case 19: case 20: case 21:
+            return static_cast<uint8_t>(key::f1 + 5 + number - 17);
+        case 23: return key::f11;
+        case 24: return key::f12;
+        default: return std::nullopt;
+    }
+}
+
+// The keys named by the final letter of a CSI or SS3 sequence; modifiers in the
+// parameters (`CSI 1;5A`) give the same key. Lower-case arrows are rxvt's shifted and
+// control arrows.
+std::optional<uint8_t> letterKey(char final) {
+    switch (final) {
+        case 'A': case 'a': return key::up;
+        case 'B': case 'b': return key::down;
+        case 'C': case 'c': return key::right;
+        case 'D': case 'd': return key::left;
+        case 'H': return key::home;
+        case 'F': return key::end;
+        case 'P': case 'Q': case 'R': case 'S':
+            return static_cast<uint8_t>(key::f1 + final - 'P');
+        default: return std::nullopt;
+    }
+}
+
+// The application keypad (SS3 p to y and the operators) types what its keys show.
+std::optional<uint8_t> keypadCode(char final) {
+    if (final >= 'p' && final <= 'y') return static_cast<uint8_t>('0' + final - 'p');
+    switch (final) {
+        case 'M': return key::enter;
+        case 'j': return '*';
+        case 'k': return '+';
+        case 'l': return ',';
+        case 'm': return '-';
+        case 'n': return '.';
+        case 'o': return '/';
+        case 'X': return '=';
+        default: return std::nullopt;
+    }
+}
+
+int firstNumber(std::string_view parameters) {
+    int number = 0;
+    for (char c : parameters) {
+        if (c < '0' || c > '9') break;
+        number = number * 10 + (c - '0');
+        if (number > 9999) break;
+    }
+    return number;
+}
+
+// ESC [ parameters final, with the Linux console's ESC [ [ A to E for F1 to F5 and rxvt's
+// $ ^ @ finals for shifted and control editing keys.
+Step controlSequence(std::string_view in) {
+    if (in.size() < 3) return {};
+    if (in[2] == '[') {
+        if (in.size() < 4) return {};
+        if (in[3] >= 'A' && in[3] <= 'E') return extended(4, static_cast<uint8_t>(key::f1 + in[3] - 'A'));
+        return dropped(4);
+    }
+    std::size_t i = 2;
+    while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
+    while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F && in[i] != '$') ++i;
+    if (i >= longestSequence) return dropped(i);
+    if (i == in.size()) return {};
+    char final = in[i];
+    std::size_t used = i + 1;
+    if (final == '$' || (final >= 0x40 && final <= 0x7E)) {
+        std::string_view parameters = in.substr(2, i - 2);
+        if (final == '~' || final == '$' || final == '^' || final == '@') {
+            if (auto k = tildeKey(firstNumber(parameters))) return extended(used, *k);
+        } else if (auto k = letterKey(final)) {
+            return extended(used, *k);
+        }
+        return dropped(used);
+    }
+    // A control byte inside a sequence: the sequence was cut off; the byte is a key of its
+    // own.
+    return dropped(i);
+}
+
+// ESC O final, with an optional modifier digit before the final (ESC O 2 P).
+Step singleShift(std::string_view in) {
+    std::size_t i = 2;
+    while (i < in.size() && in[i] >= '0' && in[i] <= '9') ++i;
+    if (i >= longestSequence) return dropped(i);
+    if (i == in.size()) return {};
+    char final = in[i];
+    if (auto k = letterKey(final)) return extended(i + 1, *k);
+    if (auto code = keypadCode(final)) return {i + 1, {*code}};
+    if (final >= 0x40 && final <= 0x7E) return dropped(i + 1);
+    return dropped(i);
+}
+
+Step escapeStart(std::string_view in) {
+    if (in.size() < 2) return {};
+    if (in[1] == '[') return controlSequence(in);
+    if (in[1] == 'O') return in.size() < 3 ? Step{} : singleShift(in);
+    // Escape and then another key (an Alt chord, or keys typed fast): the Escape key,
+    // and the next byte begins a key of its own.
+    return {1, {key::escape}};
+}
+
+Step controlByte(uint8_t byte) {
+    switch (byte) {
+        case 0: return dropped(1);  // Ctrl+Space would pose as the extended-key prefix
+        case 8:
+        case 127: return {1, {key::backspace}};
+        case 10:
+        case 13: return {1, {key::enter}};
+        default: return {1, {byte}};
+    }
+}
+
+Step utf8Character(std::string_view in) {
+    auto lead = static_cast<unsigned char>(in[0]);
+    std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0) return dropped(1);
+    for (std::size_t k = 1; k < length && k < in.size(); ++k)
+        if ((static_cast<unsigned char>(in[k]) & 0xC0) != 0x80) return dropped(k);
+    if (in.size() < length) return {};
+    auto c = decodeUtf8(in.substr(0, length));
+    if (!c) return dropped(length);
+    if (auto code = unicodeToCp852(c->value)) return {length, {*code}};
+    return dropped(length);
+}
+
+Step nextKey(std::string_view in) {
+    auto first = static_cast<unsigned char>(in[0]);
+    if (first == escapeByte) return escapeStart(in);
+    if (first < 0x20 || first == 0x7F) return controlByte(first);
+    if (first < 0x80) return {1, {first}};
+    return utf8Character(in);
+}
+
+}  // namespace
+
+std::vector<uint8_t> KeyDecoder::feed(std::string_view bytes) {
+    kept_ += bytes;
+    std::vector<uint8_t> codes;
+    std::string_view rest = kept_;
+    while (!rest.empty()) {
+        Step step = nextKey(rest);
+        if (step.used == 0) break;
+        codes.insert(codes.end(), step.codes.begin(), step.codes.end());
+        rest.remove_prefix(step.used);
+    }
+    kept_.erase(0, kept_.size() - rest.size());
+    return codes;
+}
+
+std::vector<uint8_t> KeyDecoder::finish() {
+    bool loneEscape = kept_.size() == 1 && kept_[0] == escapeByte;
+    kept_.clear();
+    if (loneEscape) return {key::escape};
+    return {};
+}
+
+}  // namespace tasto
