@@ -8,6 +8,8 @@
 #include "drill/error_tally_screen.h"
 #include "screen/screenkit.h"
 #include "shell/closing_screen.h"
+#include "text/sentence_exercise.h"
+#include "text/speed_test.h"
 
 namespace tasto {
 
@@ -93,6 +95,12 @@ void showMainMenu() {
                 runCharacterDrill(generalDrill(lettersAndDigits, "Brojevi i slova"_cp));
                 break;
             }
+            case 'C':
+                showTextPractice();
+                break;
+            case 'K':
+                showSpeedTest();
+                break;
             case 'G':
                 showErrorTally();
                 break;

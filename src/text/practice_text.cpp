@@ -1,0 +1,170 @@
+#include "text/practice_text.h"
+
+#include <cerrno>
+#include <initializer_list>
+#include <optional>
+#include <string>
+
+#include "drill/character_classes.h"
+#include "platform/files.h"
+#include "screen/screenkit.h"
+
+namespace tasto {
+
+namespace {
+
+constexpr std::size_t typedNameCapacity = 255;
+
+// Stands for a decoded character CP852 lacks: no line takes it, yet it is still more of
+// the file after a complete line.
+constexpr char missingFromCodePage = 0;
+
+void showIntroduction() {
+    drawScreenOutline("");
+    writeMenuItem(3, 3, "Cijele rečenice"_cp);
+    writeAtLeft(5, "  Ovdje možete vježbati na gotovim rečenicama, tj. tekstu."_cp);
+    writeAtLeft(7, "  Rečenice će se pojavljivati jedna po jedna, a Vi ih morate doslovno"_cp);
+    writeAtLeft(8, "  prepisati. Obratite pažnju na velika i mala slova !"_cp);
+    writeAtLeft(10, "  Možete vježbati sa već pripremljenim datotekama. Te datoteke se zovu"_cp);
+    writeAtLeft(11, "  ");
+    useAccentColour();
+    writeText("ta001.txt");
+    useTextColour();
+    writeText(", ");
+    useAccentColour();
+    writeText("ta002.txt");
+    useTextColour();
+    writeText(" ... ");
+    useAccentColour();
+    writeText("ta132.txt");
+    useTextColour();
+    writeText(". Ako želite, možete vježbati"_cp);
+    writeAtLeft(12, "  i sa nekom svojom .txt (ASCII) datotekom.");
+    useAccentColour();
+    writeAtLeft(15, "  Unesite puno ime datoteke: ");
+    useTextColour();
+}
+
+Text quoted(const Text& name) { return '"' + name + '"'; }
+
+// Every refusal waits for Enter over the rest of the introduction screen.
+bool refuse(int background, int foreground, std::initializer_list<Text> rows) {
+    warningSignal();
+    setBackground(background);
+    setForeground(foreground);
+    int row = 19;
+    for (const Text& message : rows) writeCentred(row++, message);
+    useSchemeBackground();
+    useAccentColour();
+    writeCentred(25, "< Enter - izlaz >");
+    useTextColour();
+    parkCursor();
+    waitForEnter();
+    return false;
+}
+
+bool refuseAsWarning(const Text& message) {
+    return refuse(12, colourState.textColour + 16, {message});
+}
+
+// Each word brings its own leading blank.
+Text attributeWords(unsigned attributes) {
+    Text words;
+    if (attributes & attribute::readOnly) words += " READ ONLY";
+    if (attributes & attribute::hidden) words += " HIDDEN";
+    if (attributes & attribute::system) words += " SYSTEM";
+    return words;
+}
+
+// The prepared texts are found from any working directory, after everything the user's
+// own PATH offers.
+std::string searchedDirectories() { return environmentValue("PATH"); }
+
+std::string readWholeFile(ByteFile& file) {
+    std::string bytes;
+    while (!file.atEnd()) bytes += static_cast<char>(file.read());
+    return bytes;
+}
+
+}  // namespace
+
+CharSet practiceCharacters() {
+    CharSet members = lowercaseClass;
+    members.unionWith(uppercaseClass);
+    members.unionWith(digitClass);
+    members.unionWith(signClass);
+    members.add(' ');
+    return members;
+}
+
+Text practiceCodes(std::string_view fileBytes) {
+    Text decoded;
+    bool multiByte = false;
+    for (std::string_view rest = fileBytes; !rest.empty();) {
+        std::optional<Utf8Char> next = decodeUtf8(rest);
+        if (!next) return Text(fileBytes);
+        multiByte = multiByte || next->length > 1;
+        // Line ends and tabs stay what they are; unicodeToCp852 knows no control codes.
+        if (next->value < 32)
+            decoded += static_cast<char>(next->value);
+        else
+            decoded += static_cast<char>(unicodeToCp852(next->value).value_or(missingFromCodePage));
+        rest.remove_prefix(next->length);
+    }
+    return multiByte ? decoded : Text(fileBytes);
+}
+
+void cutPracticeLines(std::string_view codes, PracticeText& text) {
+    const CharSet members = practiceCharacters();
+    for (Text& line : text.lines) line.clear();
+    std::size_t next = 0;
+    int count = 0;
+    do {
+        Text& line = text.lines[count++];
+        while (next < codes.size() && line.size() < practiceLineLength) {
+            char code = codes[next++];
+            if (members.contains(static_cast<uint8_t>(code))) line += code;
+        }
+    } while (next < codes.size() && count < practiceLineCapacity);
+    // The line still being collected when the file ended is never practised, also when
+    // it happens to be complete.
+    text.lineCount = static_cast<int16_t>(count - 1);
+}
+
+bool loadPracticeText(PracticeText& text) {
+    showIntroduction();
+    text.typedName = readLineInput(typedNameCapacity);
+    parkCursor();
+    const Text& name = text.typedName;
+
+    // The name is typed in CP852 but the file system names files in UTF-8.
+    std::string path = searchPath(cp852ToUtf8(name), searchedDirectories());
+    if (path.empty())
+        return refuseAsWarning(">> Datoteka " + quoted(name) +
+                               " ne postoji u trenutnom radnom direktoriju ! <<");
+    Text words = attributeWords(fileAttributes(path));
+    if (!words.empty()) return refuseAsWarning(">> Datoteka " + quoted(name) + " je " + words + " file. <<");
+
+    useBlinkingAccentColour();
+    writeCentred(19, Text("Učitavanje datoteke "_cp) + name + Text(". Molim Vas da pričekate."_cp));
+    parkCursor();
+    std::optional<ByteFile> file = ByteFile::openForReading(path);
+    if (!file) failWithError(errno, "cannot open " + path);
+    long size = file->size();
+    if (size > practiceFileLimit) {
+        file->close();
+        return refuse(4, 31,
+                      {Text(">> VAŽNO !!! Datoteka "_cp) + quoted(name) + " je velika " + std::to_string(size) +
+                           " Bytova. <<",
+                       Text(">> Najveća moguća veličina je 17700 Bytova. <<"_cp)});
+    }
+    std::string bytes = readWholeFile(*file);
+    file->close();
+    cutPracticeLines(practiceCodes(bytes), text);
+    // Exactly as long as the loading line it is written over, so none of that shows.
+    if (text.lineCount == 0)
+        return refuseAsWarning(">> Datoteka " + quoted(name) + Text(" je prekratka za vježbanje ! <<"_cp));
+    return true;
+}
+
+}  // namespace tasto

@@ -1,0 +1,113 @@
+#include "text/speed_test.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <string>
+
+#include "drill/exercise_time.h"
+#include "drill/rates.h"
+#include "screen/screenkit.h"
+
+namespace tasto {
+
+namespace {
+
+constexpr int largestBarRate = 1000;
+constexpr int ratePerBlock = 15;
+constexpr uint8_t fullBlock = 219;
+constexpr uint8_t fadingShades[] = {178, 177, 176};  // ▓ ▒ ░
+
+void useTypingWindow() { setWindow(10, 7, 70, 14); }
+
+void showStartScreen() {
+    drawScreenOutline("< Space - početak mjerenja >"_cp);
+    writeMenuItem(3, 3, "Koliko brzo tipkam ?");
+    useAccentColour();
+    writeCentred(5, " Unesite tekst bilo koje duljine. Kad ste gotovi, stisnite <Enter>:");
+    parkCursor();
+    // There is no way back to the menu before a measurement.
+    waitForKeyIn({key::space});
+    writeCentred(25, "< Enter - završetak mjerenja >"_cp);
+}
+
+// Row 17 with the whole screen but its last column as the window, so that the figure and
+// the bar never touch the bottom-right cell. Gives the rate as the bar took it.
+int32_t drawRate(int32_t rate) {
+    int column = cursorColumn();
+    int row = cursorRow();
+    setWindow(1, 1, 79, 25);
+    moveCursor(3, 17);
+    setBackground(4);
+    writeChar('[');
+    writeNumber(rate, 3);
+    writeChar(']');
+    useSchemeBackground();
+    rate = std::min(rate, largestBarRate);
+    writeText(std::string(70, ' '));
+    moveCursor(8, 17);
+    int blocks = std::max(0, rate / ratePerBlock);
+    for (int i = 0; i < blocks; ++i) {
+        useAccentColour();
+        writeChar(fullBlock);
+    }
+    for (uint8_t shade : fadingShades) writeChar(shade);
+    useTextColour();
+    useTypingWindow();
+    moveCursor(column, row);
+    return rate;
+}
+
+struct Measurement {
+    int32_t elapsedSeconds = 0;
+    int32_t rate = 0;
+};
+
+// The clock starts when Space is accepted, not at the first key. Every code is a key and
+// is echoed as it comes, control codes acting, the final Enter included.
+Measurement measure() {
+    useTypingWindow();
+    DaySeconds start = secondsOfDay();
+    int32_t keyCount = 0;
+    Measurement result;
+    uint8_t code;
+    do {
+        code = readKeyCode();
+        writeChar(code);
+        ++keyCount;
+        result.elapsedSeconds = secondsSince(start);
+        result.rate = drawRate(liveKeysPerMinute(keyCount, result.elapsedSeconds));
+    } while (code != key::enter);
+    return result;
+}
+
+// Written over the measurement screen: the typed text, the last figure and bar stay.
+void showSummary(const Measurement& measurement) {
+    setWindow(1, 1, 80, 25);
+    useTextColour();
+    drawSingleFrame(1, 1, 79, 25);
+    useAccentColour();
+    writeCentred(1, programHeader);
+    writeCentred(25, "< Enter - kraj >");
+    useTextColour();
+    moveCursor(5, 19);
+    writeText("Mjerenje je trajalo: ");
+    writeNumber(measurement.elapsedSeconds);
+    writeText(" sek");
+    moveCursor(5, 21);
+    writeText("Tipki po minuti:     ");
+    writeNumber(measurement.rate, 4);
+    moveCursor(5, 22);
+    writeText("Riječi po minuti:    "_cp);
+    writeNumber(roundToWhole(measurement.rate / 5.0), 4);
+    parkCursor();
+    waitForEnter();
+}
+
+}  // namespace
+
+void showSpeedTest() {
+    showStartScreen();
+    showSummary(measure());
+}
+
+}  // namespace tasto
