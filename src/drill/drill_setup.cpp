@@ -14,8 +14,7 @@ DrillSetup ownLettersDrill(const CharSet& characters) {
 
 DrillSetup lessonPhraseDrill(const CharSet& characters, std::string_view lessonName,
                              std::string_view phraseName) {
-    return {characters,
-            "< LEKCIJA " + Text(lessonName) + " -  FRAZA " + Text(phraseName) + " >",
+    return {characters, "< LEKCIJA " + Text(lessonName) + " -  FRAZA " + Text(phraseName) + " >",
             Text("Da li želite nastaviti vježbati sa ovom frazom ? [D/N]"_cp), true};
 }
 

@@ -98,7 +98,8 @@ void showErrorTally() {
             continue;
         }
         CharSet practice = errorPracticeSet();
-        if (!practice.isEmpty()) runCharacterDrill(generalDrill(practice, "Vježbanje na greškama"_cp));
+        if (!practice.isEmpty())
+            runCharacterDrill(generalDrill(practice, "Vježbanje na greškama"_cp));
         return;
     }
 }

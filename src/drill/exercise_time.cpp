@@ -7,7 +7,9 @@ int32_t elapsedSeconds(DaySeconds start, DaySeconds end) {
     return difference < 0 ? difference + secondsPerDay : difference;
 }
 
-int32_t secondsSince(DaySeconds start) { return elapsedSeconds(start, secondsOfDay()); }
+int32_t secondsSince(DaySeconds start) {
+    return elapsedSeconds(start, secondsOfDay());
+}
 
 int32_t resultDuration(DaySeconds start, DaySeconds end) {
     int32_t duration = elapsedSeconds(start, end);

@@ -10,7 +10,7 @@ namespace tasto {
 
 namespace {
 
-constexpr uint8_t pointerTop = 30;    // ▲
+constexpr uint8_t pointerTop = 30;     // ▲
 constexpr uint8_t pointerShaft = 179;  // │
 constexpr uint8_t pointerBottom = 31;  // ▼
 constexpr uint8_t fullBlock = 219;
@@ -18,11 +18,10 @@ constexpr uint8_t fadingShades[] = {178, 177, 176};  // ▓ ▒ ░
 constexpr int largestBarRate = 250;
 constexpr int ratePerBlock = 5;
 
-// Five rows from `topRow`; the blank one column to the left removes the pointer of the
-// position before.
-void drawPointer(int column, int topRow) {
+// Five rows from `topRow`; the blank removes the pointer of the position before.
+void drawPointer(int column, int previousColumn, int topRow) {
     for (int row = topRow; row < topRow + 5; ++row) {
-        moveCursor(column - 2, row);
+        moveCursor(previousColumn, row);
         writeChar(' ');
         moveCursor(column, row);
         writeChar(row == topRow ? pointerTop : row == topRow + 4 ? pointerBottom : pointerShaft);
@@ -47,11 +46,12 @@ void drawMeter(int row, int32_t rate) {
     useTextColour();
 }
 
-void drawPointerAndMeter(DaySeconds start, int pointerColumn, int topRow, int32_t keys) {
+void drawPointerAndMeter(DaySeconds start, int pointerColumn, int previousColumn, int topRow,
+                         int32_t keys) {
     int meterRow = topRow + 2;
     moveCursor(9, meterRow);
     writeText(std::string(60, ' '));
-    drawPointer(pointerColumn, topRow);
+    drawPointer(pointerColumn, previousColumn, topRow);
     if (settings.speedMeterOn) drawMeter(meterRow, liveKeysPerMinute(keys, secondsSince(start)));
 }
 
@@ -60,7 +60,8 @@ void drawPointerAndMeter(DaySeconds start, int pointerColumn, int topRow, int32_
 void showPointerAndMeter(DaySeconds start, int position) {
     int column = cursorColumn();
     int row = cursorRow();
-    drawPointerAndMeter(start, 2 * position + 3, 9, position);
+    // Positions stand two columns apart, a character and its blank.
+    drawPointerAndMeter(start, 2 * position + 3, 2 * position + 1, 9, position);
     moveCursor(column, row);
 }
 
@@ -68,7 +69,7 @@ void showSentencePointerAndMeter(DaySeconds start, int column, int32_t keyNumber
     int typingColumn = cursorColumn();
     int typingRow = cursorRow();
     setWindow(1, 1, 80, 25);
-    drawPointerAndMeter(start, column + 9, 10, keyNumber);
+    drawPointerAndMeter(start, column + 9, column + 8, 10, keyNumber);
     setWindow(10, 15, 68, 15);
     moveCursor(typingColumn, typingRow);
 }

@@ -4,7 +4,9 @@
 
 namespace tasto {
 
-int32_t roundToWhole(double value) { return static_cast<int32_t>(std::lround(value)); }
+int32_t roundToWhole(double value) {
+    return static_cast<int32_t>(std::lround(value));
+}
 
 int32_t keysPerMinute(int32_t keys, int32_t seconds) {
     int32_t keyMinutes = keys * 60;

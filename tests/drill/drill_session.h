@@ -12,7 +12,9 @@ inline constexpr int drillPositions = 35;
 
 // Position p of the drill stands at column 2p + 3 of the model line (row 8) and of the
 // typed line (row 14).
-inline int drillColumn(int position) { return 2 * position + 3; }
+inline int drillColumn(int position) {
+    return 2 * position + 3;
+}
 
 // The character the drill expects at a position, as UTF-8.
 inline std::string expectedAt(const Session& run, int position) {
