@@ -111,9 +111,9 @@ void FrameRenderer::setAttribute(uint8_t attribute, std::string& out) {
 void FrameRenderer::put(const Cell& cell, int column, std::string& out) {
     appendUtf8(out, cp852ToUnicode[cell.code]);
     shown_[cursorRow_ - 1][column - 1] = cell;
-    // Past the last column the cursor waits to wrap, and terminals disagree on where it
-    // then is; the next move is made absolute.
-    cursorColumn_ = column == TextScreen::columns ? 0 : column + 1;
+    // Past the last column the cursor may wait to wrap instead; either way the next cell
+    // written is on another row, reached by an absolute move.
+    cursorColumn_ = column + 1;
 }
 
 }  // namespace tasto

@@ -49,8 +49,7 @@ private:
     bool repaint_ = true;
     // The cells the terminal shows, valid unless repaint_ is set.
     std::array<std::array<Cell, TextScreen::columns>, TextScreen::rows> shown_{};
-    // The terminal's cursor in screen coordinates; column 0 when unknown, as after a write
-    // to the last column, where terminals differ on where the cursor stands.
+    // The terminal's cursor in screen coordinates; column 0 when unknown.
     int cursorColumn_ = 0;
     int cursorRow_ = 0;
     // The attribute the terminal's colours are set to, when known.

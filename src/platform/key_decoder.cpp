@@ -48,20 +48,25 @@ std::optional<uint8_t> tildeKey(int number) {
 }
 
 // The keys named by the final letter of a CSI or SS3 sequence; modifiers in the
-// parameters (`CSI 1;5A`) give the same key. Lower-case arrows are rxvt's shifted and
-// control arrows.
+// parameters (`CSI 1;5A`) give the same key.
 std::optional<uint8_t> letterKey(char final) {
     switch (final) {
-        case 'A': case 'a': return key::up;
-        case 'B': case 'b': return key::down;
-        case 'C': case 'c': return key::right;
-        case 'D': case 'd': return key::left;
+        case 'A': return key::up;
+        case 'B': return key::down;
+        case 'C': return key::right;
+        case 'D': return key::left;
         case 'H': return key::home;
         case 'F': return key::end;
         case 'P': case 'Q': case 'R': case 'S':
             return static_cast<uint8_t>(key::f1 + final - 'P');
         default: return std::nullopt;
     }
+}
+
+// rxvt's shifted (CSI) and control (SS3) arrows, which carry no parameters.
+std::optional<uint8_t> rxvtArrow(char final) {
+    if (final < 'a' || final > 'd') return std::nullopt;
+    return letterKey(static_cast<char>(final - 'a' + 'A'));
 }
 
 // The application keypad (SS3 p to y and the operators) types what its keys show.
@@ -102,12 +107,16 @@ Step controlSequence(std::string_view in) {
     std::size_t i = 2;
     while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
     while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F && in[i] != '$') ++i;
-    if (i >= longestSequence) return dropped(i);
-    if (i == in.size()) return {};
+    if (i == in.size()) return i >= longestSequence ? dropped(i) : Step{};
     char final = in[i];
     std::size_t used = i + 1;
     if (final == '$' || (final >= 0x40 && final <= 0x7E)) {
         std::string_view parameters = in.substr(2, i - 2);
+        // A private marker (`CSI ?`, `CSI >`) starts a report, never a key.
+        if (!parameters.empty() && parameters[0] >= 0x3C) return dropped(used);
+        if (parameters.empty()) {
+            if (auto k = rxvtArrow(final)) return extended(used, *k);
+        }
         if (final == '~' || final == '$' || final == '^' || final == '@') {
             if (auto k = tildeKey(firstNumber(parameters))) return extended(used, *k);
         } else if (auto k = letterKey(final)) {
@@ -124,10 +133,10 @@ Step controlSequence(std::string_view in) {
 Step singleShift(std::string_view in) {
     std::size_t i = 2;
     while (i < in.size() && in[i] >= '0' && in[i] <= '9') ++i;
-    if (i >= longestSequence) return dropped(i);
-    if (i == in.size()) return {};
+    if (i == in.size()) return i >= longestSequence ? dropped(i) : Step{};
     char final = in[i];
     if (auto k = letterKey(final)) return extended(i + 1, *k);
+    if (auto k = rxvtArrow(final); k && i == 2) return extended(i + 1, *k);
     if (auto code = keypadCode(final)) return {i + 1, {*code}};
     if (final >= 0x40 && final <= 0x7E) return dropped(i + 1);
     return dropped(i);

@@ -1,0 +1,100 @@
+// The built program in a real terminal: what a user sees from the title screen to the
+// shell prompt.
+
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e/pty_session.h"
+
+namespace tasto::test {
+namespace {
+
+bool exitedWith(std::optional<int> status, int code) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+// The title screen: the logo's rows 3 to 12 from column 5, the credit lines below.
+bool titleShown(const VtermScreen& s) { return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja"; }
+
+TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
+    WorkingDirectory dir;
+    PtySession run(dir.path());
+    ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
+    run.settle();
+
+    // The logo: blinking full blocks in the accent colour and blinking shades in the text
+    // colour of scheme 1 (yellow and white on blue), nothing else blinking.
+    int blocks = 0, shades = 0;
+    for (int row = 3; row <= 12; ++row) {
+        for (int column = 5; column <= 74; ++column) {
+            ShownCell c = run.screen().cell(column, row);
+            if (c.glyph == U'█') {
+                ++blocks;
+                EXPECT_TRUE(c.blink) << column << "," << row;
+                EXPECT_EQ(c.foreground, paletteOfDosColour[14]) << column << "," << row;
+                EXPECT_EQ(c.background, paletteOfDosColour[1]) << column << "," << row;
+            } else if (c.glyph == U'░') {
+                ++shades;
+                EXPECT_TRUE(c.blink) << column << "," << row;
+                EXPECT_EQ(c.foreground, paletteOfDosColour[15]) << column << "," << row;
+            }
+        }
+    }
+    EXPECT_GT(blocks, 100);
+    EXPECT_GT(shades, 50);
+    ShownCell credit = run.screen().cell(23, 18);
+    EXPECT_FALSE(credit.blink);
+    EXPECT_EQ(credit.foreground, paletteOfDosColour[14]);
+    EXPECT_EQ(run.screen().cell(1, 1).glyph, U'╔');
+    EXPECT_EQ(run.screen().cell(79, 25).glyph, U'╝');
+    EXPECT_FALSE(run.screen().cursorVisible());
+
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        for (int row = 1; row <= 25; ++row)
+            if (s.text(1, row, 80).find("< Vježbe >") != std::string::npos) return true;
+        return false;
+    })) << "no main menu";
+    run.settle();
+    auto rowWith = [&](std::string_view what) {
+        for (int row = 1; row <= 25; ++row) {
+            std::string text = run.screen().text(1, row, 80);
+            if (text.find(what) != std::string::npos) return text;
+        }
+        return std::string();
+    };
+    EXPECT_NE(rowWith("(boja 1/6)"), "");
+    EXPECT_NE(rowWith("Zvučni signali: Uključeno"), "");
+
+    run.send("n");
+    EXPECT_TRUE(run.waitUntil([&](const VtermScreen&) { return !rowWith("(boja 2/6)").empty(); }));
+    run.send("z");
+    EXPECT_TRUE(run.waitUntil([&](const VtermScreen&) { return !rowWith("Zvučni signali: Isključeno").empty(); }));
+
+    run.send("i");
+    ASSERT_TRUE(run.waitUntil([&](const VtermScreen&) {
+        return !rowWith("Hvala Vam što ste koristili program").empty();
+    })) << "no closing screen";
+    run.settle(std::chrono::milliseconds(300));
+    run.send("x");
+    std::optional<int> status = run.waitForExit();
+    EXPECT_TRUE(exitedWith(status, 0)) << (status ? *status : -1);
+
+    // The last screen stays: blank, light grey on black, the cursor shown at the top for
+    // the shell's prompt.
+    for (int row = 1; row <= 25; ++row) {
+        for (int column = 1; column <= 80; ++column) {
+            ShownCell c = run.screen().cell(column, row);
+            ASSERT_EQ(c.glyph, U' ') << column << "," << row;
+            ASSERT_EQ(c.background, paletteOfDosColour[0]) << column << "," << row;
+            ASSERT_EQ(c.foreground, paletteOfDosColour[7]) << column << "," << row;
+        }
+    }
+    EXPECT_TRUE(run.screen().cursorVisible());
+    EXPECT_EQ(run.screen().cursorRow(), 1);
+    EXPECT_EQ(run.screen().cursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace tasto::test

@@ -1,0 +1,162 @@
+// The terminal is given back on every way out, and the screen fits the terminal it has.
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "e2e/pty_session.h"
+
+namespace tasto::test {
+namespace {
+
+bool titleShownAt(const VtermScreen& s, int columnOffset, int rowOffset) {
+    return s.text(23 + columnOffset, 18 + rowOffset, 35) == "Program za učenje slijepog tipkanja";
+}
+
+bool titleShown(const VtermScreen& s) { return titleShownAt(s, 0, 0); }
+
+// The modes a shell relies on are back as they were before the program started.
+void expectModeRestored(const PtySession& run, const std::string& context) {
+    termios now = run.mode();
+    const termios& before = run.modeAtStart();
+    EXPECT_EQ(now.c_lflag, before.c_lflag) << context;
+    EXPECT_EQ(now.c_iflag, before.c_iflag) << context;
+    EXPECT_EQ(now.c_oflag, before.c_oflag) << context;
+    EXPECT_TRUE(now.c_lflag & ECHO) << context;
+    EXPECT_TRUE(now.c_lflag & ICANON) << context;
+    EXPECT_TRUE(run.screen().cursorVisible()) << context;
+}
+
+void expectRaw(const PtySession& run) {
+    termios now = run.mode();
+    EXPECT_FALSE(now.c_lflag & ECHO);
+    EXPECT_FALSE(now.c_lflag & ICANON);
+    EXPECT_FALSE(run.screen().cursorVisible());
+}
+
+TEST(TerminalRestore, EndSignalsAndCtrlCEndTheProgramAndGiveTheTerminalBack) {
+    struct Way {
+        const char* name;
+        int signal;  // or 0 for Ctrl+C typed
+        int exitCode;
+    };
+    const Way ways[] = {
+        {"SIGTERM", SIGTERM, 128 + SIGTERM},
+        {"SIGHUP", SIGHUP, 128 + SIGHUP},
+        {"SIGINT", SIGINT, 128 + SIGINT},
+        {"Ctrl+C", 0, 128 + SIGINT},
+    };
+    for (const Way& way : ways) {
+        WorkingDirectory dir;
+        PtySession run(dir.path());
+        ASSERT_TRUE(run.waitUntil(titleShown)) << way.name;
+        expectRaw(run);
+        if (way.signal)
+            run.signal(way.signal);
+        else
+            run.send("\x03");
+        std::optional<int> status = run.waitForExit();
+        ASSERT_TRUE(status) << way.name << " did not end the program";
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == way.exitCode) << way.name << " " << *status;
+        expectModeRestored(run, way.name);
+        // The title screen stays; the prompt's row below it, the terminal having no more
+        // rows, pushes it up by one.
+        EXPECT_TRUE(titleShownAt(run.screen(), 0, -1)) << way.name;
+        EXPECT_EQ(run.screen().cursorRow(), 25) << way.name;
+        EXPECT_EQ(run.screen().cursorColumn(), 1) << way.name;
+    }
+}
+
+TEST(TerminalRestore, ACrashGivesTheTerminalBackAndStillEndsTheProgram) {
+    for (int signal : {SIGSEGV, SIGABRT}) {
+        WorkingDirectory dir;
+        PtySession run(dir.path());
+        ASSERT_TRUE(run.waitUntil(titleShown)) << signal;
+        run.signal(signal);
+        std::optional<int> status = run.waitForExit();
+        ASSERT_TRUE(status) << signal;
+        // Killed by the signal, or, under a sanitiser, ended by its report.
+        EXPECT_TRUE(WIFSIGNALED(*status) || (WIFEXITED(*status) && WEXITSTATUS(*status) != 0)) << *status;
+        expectModeRestored(run, "signal " + std::to_string(signal));
+    }
+}
+
+TEST(TerminalRestore, TheEndOfInputEndsTheProgramWithoutSpinning) {
+    WorkingDirectory dir;
+    PtyOptions options;
+    options.controllingTerminal = false;  // so the hang-up sends no SIGHUP
+    PtySession run(dir.path(), options);
+    ASSERT_TRUE(run.waitUntil(titleShown));
+    run.hangUp();
+    std::optional<int> status = run.waitForExit();
+    ASSERT_TRUE(status) << "still running after its terminal went away";
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) != 0) << *status;
+}
+
+TEST(TerminalRestore, RefusesToStartWithoutATerminal) {
+    WorkingDirectory dir;
+    int errorPipe[2];
+    ASSERT_EQ(::pipe(errorPipe), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        int null = ::open("/dev/null", O_RDWR);
+        ::dup2(null, 0);
+        ::dup2(null, 1);
+        ::dup2(errorPipe[1], 2);
+        if (::chdir(dir.path().c_str()) != 0) ::_exit(127);
+        ::execl(TASTO_BINARY, TASTO_BINARY, static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(errorPipe[1]);
+    std::string report;
+    char bytes[256];
+    for (ssize_t n; (n = ::read(errorPipe[0], bytes, sizeof bytes)) > 0;) report.append(bytes, static_cast<std::size_t>(n));
+    ::close(errorPipe[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == ENOTTY) << status;
+    EXPECT_NE(report.find("not a terminal"), std::string::npos) << report;
+    EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
+}
+
+TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
+    WorkingDirectory dir;
+    PtyOptions options;
+    options.columns = 100;
+    options.rows = 30;
+    PtySession run(dir.path(), options);
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return titleShownAt(s, 10, 2); })) << run.output();
+    run.settle();
+    EXPECT_EQ(run.screen().cell(11, 3).glyph, U'╔');
+    EXPECT_EQ(run.screen().cell(89, 27).glyph, U'╝');
+    EXPECT_EQ(run.screen().cell(10, 3).background, defaultColour);
+
+    run.resize(60, 20);
+    EXPECT_TRUE(run.waitForText(1, 1, "TASTO treba prozor od barem 80x25 znakova; ovaj ima 60x20."));
+    // Keys still count while the notice shows.
+    run.send("\r");
+    run.settle();
+    run.resize(80, 25);
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.text(30, 1, 20).find("TASTO") != std::string::npos; }))
+        << "no main menu after the resize";
+    run.resize(90, 27);
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        return s.cell(6, 2).glyph == U'╔' && s.cell(84, 26).glyph == U'╝' && s.cell(5, 2).glyph == U' ';
+    })) << "not repainted centred";
+
+    // The closing screen is left with the shell's prompt at its top row.
+    run.send("i");
+    run.settle(std::chrono::milliseconds(1200));
+    run.send(" ");
+    std::optional<int> status = run.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_EQ(run.screen().cursorRow(), 2);
+    EXPECT_EQ(run.screen().cursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace tasto::test

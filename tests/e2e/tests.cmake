@@ -1,0 +1,18 @@
+# The program in a real terminal emulator. libvterm reads back what the terminal would
+# show: the renderer's unit tests use it too, and so does the pty benchmark.
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
+target_link_libraries(tasto_tests PRIVATE PkgConfig::VTERM)
+
+add_library(tasto_pty_harness STATIC
+  ${CMAKE_CURRENT_SOURCE_DIR}/e2e/pty_session.cpp
+  ${CMAKE_CURRENT_SOURCE_DIR}/support/vterm_screen.cpp)
+target_include_directories(tasto_pty_harness PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
+target_link_libraries(tasto_pty_harness PUBLIC tasto_core PkgConfig::VTERM util)
+target_compile_definitions(tasto_pty_harness PUBLIC TASTO_BINARY="$<TARGET_FILE:tasto>")
+add_dependencies(tasto_pty_harness tasto)
+
+file(GLOB TASTO_E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*_test.cpp)
+add_executable(tasto_e2e_tests ${TASTO_E2E_SOURCES})
+target_link_libraries(tasto_e2e_tests PRIVATE tasto_pty_harness GTest::gtest_main)
+gtest_discover_tests(tasto_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS e2e)

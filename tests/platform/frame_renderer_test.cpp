@@ -1,0 +1,174 @@
+#include "platform/frame_renderer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+
+#include "screen/cp852.h"
+#include "support/vterm_screen.h"
+
+namespace tasto {
+namespace {
+
+using test::paletteOfDosColour;
+using test::VtermScreen;
+
+// Random console work, as the screens do it: windows, colours with blink, cursor moves,
+// clearing, and writes that wrap, scroll and carry control codes.
+void scribble(TextScreen& screen, std::mt19937& random, int operations) {
+    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    for (int i = 0; i < operations; ++i) {
+        switch (pick(0, 9)) {
+            case 0: {
+                int left = pick(1, 80), top = pick(1, 25);
+                screen.setWindow(left, top, pick(left, 80), pick(top, 25));
+                break;
+            }
+            case 1: screen.setWindow(1, 1, 80, 25); break;
+            case 2: screen.clearWindow(); break;
+            case 3: screen.setForeground(pick(0, 31)); break;
+            case 4: screen.setBackground(pick(0, 7)); break;
+            case 5: screen.moveCursor(pick(1, 80), pick(1, 25)); break;
+            default: {
+                std::string text;
+                for (int n = pick(1, 60); n > 0; --n) text += static_cast<char>(pick(0, 255));
+                screen.write(text);
+                break;
+            }
+        }
+        screen.takeBells();
+    }
+}
+
+// Every cell of the model as the emulator shows it, at the offsets the renderer was given.
+void expectShownAsModel(const VtermScreen& shown, const TextScreen& model, BrightColours bright, int columnOffset,
+                        int rowOffset, const std::string& context) {
+    int wrong = 0;
+    for (int row = 1; row <= TextScreen::rows; ++row) {
+        for (int column = 1; column <= TextScreen::columns && wrong < 5; ++column) {
+            const Cell& cell = model.cell(column, row);
+            test::ShownCell seen = shown.cell(column + columnOffset, row + rowOffset);
+            int foreground = seen.foreground;
+            if (bright == BrightColours::bold && seen.bold && foreground < 8) foreground += 8;
+            bool same = seen.glyph == cp852ToUnicode[cell.code] &&
+                        foreground == paletteOfDosColour[cell.foreground()] &&
+                        seen.background == paletteOfDosColour[cell.background()] && seen.blink == cell.blink();
+            if (!same) {
+                ++wrong;
+                ADD_FAILURE() << context << ": cell " << column << "," << row << " code " << int(cell.code)
+                              << " attribute " << int(cell.attribute) << " shown U+" << std::hex
+                              << uint32_t(seen.glyph) << std::dec << " fg " << seen.foreground << " bg "
+                              << seen.background << " blink " << seen.blink << " bold " << seen.bold;
+            }
+        }
+    }
+}
+
+TEST(FrameRenderer, RandomFramesLeaveTheTerminalShowingTheModel) {
+    struct Layout {
+        BrightColours bright;
+        int columns, rows;
+    };
+    const Layout layouts[] = {
+        {BrightColours::sgr90, 80, 25},
+        {BrightColours::bold, 80, 25},
+        {BrightColours::sgr90, 101, 30},
+    };
+    for (const Layout& layout : layouts) {
+        for (unsigned seed = 1; seed <= 4; ++seed) {
+            std::mt19937 random(seed);
+            VtermScreen shown(layout.columns, layout.rows);
+            shown.setBoldIsBright(false);
+            shown.feed("\x1b[1;31;45mleft over by the shell\r\n");
+            FrameRenderer renderer(layout.bright);
+            int columnOffset = (layout.columns - 80) / 2, rowOffset = (layout.rows - 25) / 2;
+            renderer.repaintAt(columnOffset, rowOffset);
+            TextScreen model;
+            for (int frame = 0; frame < 150; ++frame) {
+                scribble(model, random, std::uniform_int_distribution<int>(1, frame % 10 == 0 ? 60 : 4)(random));
+                std::string bytes;
+                renderer.render(model, bytes);
+                shown.feed(bytes);
+                std::string context = "seed " + std::to_string(seed) + " frame " + std::to_string(frame) + " " +
+                                      std::to_string(layout.columns) + "x" + std::to_string(layout.rows);
+                expectShownAsModel(shown, model, layout.bright, columnOffset, rowOffset, context);
+                if (HasFailure()) return;
+            }
+            // The terminal beyond a centred screen is left blank in its own colours.
+            for (int row = 1; row <= layout.rows; ++row)
+                for (int column = 1; column <= layout.columns; ++column)
+                    if (column <= columnOffset || column > columnOffset + 80 || row <= rowOffset || row > rowOffset + 25) {
+                        test::ShownCell outside = shown.cell(column, row);
+                        ASSERT_EQ(outside.glyph, U' ') << column << "," << row;
+                        ASSERT_EQ(outside.background, test::defaultColour) << column << "," << row;
+                    }
+        }
+    }
+}
+
+TEST(FrameRenderer, RepaintsWholeAfterTheTerminalWasLost) {
+    std::mt19937 random(7);
+    TextScreen model;
+    scribble(model, random, 200);
+    FrameRenderer renderer;
+    std::string first;
+    renderer.render(model, first);
+    VtermScreen shown(80, 25);
+    shown.feed(first);
+    shown.feed("\x1b[0m\x1b[2Jsomething else drew here");
+    renderer.repaintAt(0, 0);
+    std::string again;
+    renderer.render(model, again);
+    shown.feed(again);
+    expectShownAsModel(shown, model, BrightColours::sgr90, 0, 0, "after repaint");
+}
+
+TEST(FrameRenderer, SendsNothingForAnUnchangedFrame) {
+    std::mt19937 random(3);
+    TextScreen model;
+    scribble(model, random, 100);
+    FrameRenderer renderer;
+    std::string bytes;
+    renderer.render(model, bytes);
+    bytes.clear();
+    renderer.render(model, bytes);
+    EXPECT_EQ(bytes, "");
+}
+
+TEST(FrameRenderer, ASingleChangedCellCostsAFewBytes) {
+    // Every cell in turn changes on its own: first its glyph in the colours last sent,
+    // then glyph and foreground.
+    TextScreen model;
+    model.setBackground(1);
+    model.setForeground(15);
+    model.clearWindow();
+    FrameRenderer renderer;
+    std::string bytes;
+    renderer.render(model, bytes);
+    VtermScreen shown(80, 25);
+    shown.feed(bytes);
+    auto changeEach = [&](std::string_view glyph, bool alternateColours) {
+        std::size_t most = 0;
+        int n = 0;
+        for (int row = 1; row <= 25; ++row) {
+            // The last cell of the screen cannot be written without scrolling it.
+            for (int column = 1; column <= (row < 25 ? 80 : 79); ++column) {
+                model.moveCursor(column, row);
+                if (alternateColours) model.setForeground(++n % 2 ? 14 : 11);
+                model.write(glyph);
+                bytes.clear();
+                renderer.render(model, bytes);
+                shown.feed(bytes);
+                most = std::max(most, bytes.size());
+            }
+        }
+        return most;
+    };
+    EXPECT_LE(changeEach("č"_cp, false), 12u);
+    EXPECT_LE(changeEach("a"_cp, true), 14u);
+    expectShownAsModel(shown, model, BrightColours::sgr90, 0, 0, "after single cells");
+}
+
+}  // namespace
+}  // namespace tasto

@@ -1,0 +1,171 @@
+#include "platform/key_decoder.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace tasto {
+namespace {
+
+using Codes = std::vector<uint8_t>;
+
+// Everything the bytes give, the pause after them included.
+Codes decode(std::string_view bytes) {
+    KeyDecoder decoder;
+    Codes codes = decoder.feed(bytes);
+    Codes last = decoder.finish();
+    codes.insert(codes.end(), last.begin(), last.end());
+    return codes;
+}
+
+struct SequenceCase {
+    const char* terminal;
+    const char* bytes;
+    Codes codes;
+};
+
+TEST(KeyDecoder, ReadsTheSequencesTerminalsSend) {
+    const SequenceCase cases[] = {
+        // xterm and its kin, normal and application cursor keys
+        {"xterm up", "\x1b[A", {0, 72}},
+        {"xterm down", "\x1b[B", {0, 80}},
+        {"xterm right", "\x1b[C", {0, 77}},
+        {"xterm left", "\x1b[D", {0, 75}},
+        {"xterm app up", "\x1bOA", {0, 72}},
+        {"xterm app left", "\x1bOD", {0, 75}},
+        {"xterm home", "\x1b[H", {0, 71}},
+        {"xterm end", "\x1b[F", {0, 79}},
+        {"xterm app home", "\x1bOH", {0, 71}},
+        {"xterm app end", "\x1bOF", {0, 79}},
+        {"xterm insert", "\x1b[2~", {0, 82}},
+        {"xterm delete", "\x1b[3~", {0, 83}},
+        {"xterm page up", "\x1b[5~", {0, 73}},
+        {"xterm page down", "\x1b[6~", {0, 81}},
+        {"xterm F1", "\x1bOP", {0, 59}},
+        {"xterm F4", "\x1bOS", {0, 62}},
+        {"xterm F5", "\x1b[15~", {0, 63}},
+        {"xterm F6", "\x1b[17~", {0, 64}},
+        {"xterm F10", "\x1b[21~", {0, 68}},
+        {"xterm F11", "\x1b[23~", {0, 133}},
+        {"xterm F12", "\x1b[24~", {0, 134}},
+        // modifiers give the same key
+        {"xterm ctrl up", "\x1b[1;5A", {0, 72}},
+        {"xterm shift F1", "\x1b[1;2P", {0, 59}},
+        {"xterm ctrl delete", "\x1b[3;5~", {0, 83}},
+        {"xterm shift F10", "\x1b[21;2~", {0, 68}},
+        {"old xterm shift F1", "\x1bO2P", {0, 59}},
+        // tmux and screen
+        {"tmux home", "\x1b[1~", {0, 71}},
+        {"tmux end", "\x1b[4~", {0, 79}},
+        {"screen F1", "\x1bOP", {0, 59}},
+        // rxvt
+        {"rxvt home", "\x1b[7~", {0, 71}},
+        {"rxvt end", "\x1b[8~", {0, 79}},
+        {"rxvt F1", "\x1b[11~", {0, 59}},
+        {"rxvt F3", "\x1b[13~", {0, 61}},
+        {"rxvt shift up", "\x1b[a", {0, 72}},
+        {"rxvt ctrl left", "\x1bOd", {0, 75}},
+        {"rxvt shift delete", "\x1b[3$", {0, 83}},
+        {"rxvt ctrl page up", "\x1b[5^", {0, 73}},
+        {"rxvt ctrl shift home", "\x1b[7@", {0, 71}},
+        // the Linux console
+        {"linux F1", "\x1b[[A", {0, 59}},
+        {"linux F5", "\x1b[[E", {0, 63}},
+        {"linux F6", "\x1b[17~", {0, 64}},
+        {"linux home", "\x1b[1~", {0, 71}},
+        // the application keypad types what it shows
+        {"keypad enter", "\x1bOM", {13}},
+        {"keypad 7", "\x1bOw", {'7'}},
+        {"keypad minus", "\x1bOm", {'-'}},
+    };
+    for (const SequenceCase& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.terminal;
+}
+
+TEST(KeyDecoder, SwallowsUnknownSequencesWhole) {
+    const char* unknown[] = {
+        "\x1b[E",            // keypad 5
+        "\x1b[Z",            // shift+tab
+        "\x1b[25~",          // rxvt shift F3
+        "\x1b[200~",         // paste start
+        "\x1b[27;5;13~",     // xterm's modified Enter
+        "\x1b[?1;2c",        // a device report
+        "\x1b[[Z",           // no such Linux console key
+        "\x1bO5E",           // keypad 5 with a modifier
+        "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14x",
+    };
+    for (const char* bytes : unknown) EXPECT_EQ(decode(bytes), Codes{}) << bytes + 1;
+    EXPECT_EQ(decode("a\x1b[99~b"), (Codes{'a', 'b'}));
+    // Cut off by a control byte: the sequence is dropped, the byte is a key.
+    EXPECT_EQ(decode("\x1b[1\r"), Codes{13});
+}
+
+TEST(KeyDecoder, GivesControlKeysTheirDosCodes) {
+    EXPECT_EQ(decode("\r"), Codes{13});
+    EXPECT_EQ(decode("\n"), Codes{13});
+    EXPECT_EQ(decode("\x7f"), Codes{8});
+    EXPECT_EQ(decode("\b"), Codes{8});
+    EXPECT_EQ(decode("\t"), Codes{9});
+    EXPECT_EQ(decode("\x01\x03\x1a"), (Codes{1, 3, 26}));
+    // Ctrl+Space sends 0, which would read as the start of an extended key.
+    EXPECT_EQ(decode(std::string("x\0y", 3)), (Codes{'x', 'y'}));
+}
+
+TEST(KeyDecoder, TurnsTypedLettersIntoCodePage852) {
+    EXPECT_EQ(decode("č"), Codes{159});
+    EXPECT_EQ(decode("ćČšŠđĐžŽ"), (Codes{134, 172, 231, 230, 208, 209, 167, 166}));
+    EXPECT_EQ(decode("Tipkaj brže!"), (Codes{'T', 'i', 'p', 'k', 'a', 'j', ' ', 'b', 'r', 167, 'e', '!'}));
+    // Characters the code page lacks, and bytes that are no UTF-8, are dropped.
+    EXPECT_EQ(decode("a€b"), (Codes{'a', 'b'}));
+    EXPECT_EQ(decode("a😀b"), (Codes{'a', 'b'}));
+    EXPECT_EQ(decode("a\xff\x80" "b"), (Codes{'a', 'b'}));
+    EXPECT_EQ(decode("a\xc4" "b"), (Codes{'a', 'b'}));
+    EXPECT_EQ(decode("\xc0\xafx"), Codes{'x'});  // an overlong '/'
+}
+
+TEST(KeyDecoder, TellsALoneEscapeFromTheStartOfASequence) {
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.feed("\x1b"), Codes{});
+    EXPECT_TRUE(decoder.pending());
+    EXPECT_EQ(decoder.finish(), Codes{27});
+    EXPECT_FALSE(decoder.pending());
+
+    // Escape and another key within the wait: both keys.
+    EXPECT_EQ(decode("\x1bx"), (Codes{27, 'x'}));
+    EXPECT_EQ(decode("\x1b\x1b"), (Codes{27, 27}));
+    EXPECT_EQ(decode("\x1b\x1b[A"), (Codes{27, 0, 72}));
+}
+
+TEST(KeyDecoder, JoinsSequencesAndLettersSplitAcrossReads) {
+    const std::vector<const char*> pieces[] = {
+        {"\x1b", "[", "2", "1", "~"},
+        {"\x1b[", "1;5", "A"},
+        {"\x1bO", "P"},
+        {"\x1b[[", "B"},
+        {"x\x1b", "[B"},
+        {"\xc4", "\x8d"},
+        {"\xf0\x9f", "\x98\x80", "z"},
+    };
+    const Codes expected[] = {{0, 68}, {0, 72}, {0, 59}, {0, 60}, {'x', 0, 80}, {159}, {'z'}};
+    for (std::size_t i = 0; i < std::size(pieces); ++i) {
+        KeyDecoder decoder;
+        Codes codes;
+        for (const char* piece : pieces[i]) {
+            Codes more = decoder.feed(piece);
+            codes.insert(codes.end(), more.begin(), more.end());
+        }
+        EXPECT_FALSE(decoder.pending()) << i;
+        EXPECT_EQ(codes, expected[i]) << i;
+    }
+
+    // A sequence cut off by the wait is no key, and what follows is read afresh.
+    KeyDecoder decoder;
+    EXPECT_EQ(decoder.feed("\x1b[1"), Codes{});
+    EXPECT_EQ(decoder.finish(), Codes{});
+    EXPECT_EQ(decoder.feed("A"), Codes{'A'});
+    EXPECT_EQ(decoder.feed("\xc4"), Codes{});
+    EXPECT_EQ(decoder.finish(), Codes{});
+}
+
+}  // namespace
+}  // namespace tasto
