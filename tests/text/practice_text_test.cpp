@@ -1,0 +1,298 @@
+#include "text/practice_text.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
+#include <optional>
+
+#include "drill/character_classes.h"
+#include "screen/cp852.h"
+#include "text_session.h"
+
+namespace tasto::test {
+namespace {
+
+namespace fs = std::filesystem;
+using ::testing::HasSubstr;
+
+const std::string croatianLetters = "čćžšđ ČĆŽŠĐ § ";
+
+// Puts PATH back as it was, whatever a case set it to.
+class PathGuard {
+public:
+    PathGuard() {
+        if (const char* value = std::getenv("PATH")) saved_ = value;
+    }
+    ~PathGuard() {
+        if (saved_)
+            ::setenv("PATH", saved_->c_str(), 1);
+        else
+            ::unsetenv("PATH");
+    }
+
+private:
+    std::optional<std::string> saved_;
+};
+
+struct LoaderCase {
+    const char* what;
+    std::string typed;
+    std::function<void(const fs::path&)> prepare;
+    // A refusal's rows 19 and 20; empty when the text loads.
+    std::string message;
+    std::string secondMessage;
+    // A loaded text's line count and first line.
+    int lineCount = 0;
+    std::string firstLine;
+};
+
+std::function<void(const fs::path&)> file(std::string name, std::string bytes, fs::perms perms = fs::perms(0644)) {
+    return [=](const fs::path& dir) {
+        writeFile(dir / name, bytes);
+        fs::permissions(dir / name, perms);
+    };
+}
+
+std::string notFound(const std::string& name) {
+    return ">> Datoteka \"" + name + "\" ne postoji u trenutnom radnom direktoriju ! <<";
+}
+
+std::string protectedFile(const std::string& name, const std::string& words) {
+    return ">> Datoteka \"" + name + "\" je " + words + " file. <<";
+}
+
+std::string tooShort(const std::string& name) {
+    return ">> Datoteka \"" + name + "\" je prekratka za vježbanje ! <<";
+}
+
+// `start` (practice characters only) made up to a whole line.
+std::string completedLine(const std::string& start) { return start + memberRun(59 - static_cast<int>(start.size())); }
+
+using Prepare = std::function<void(const fs::path&)>;
+
+LoaderCase refused(const char* what, std::string typed, Prepare prepare, std::string message,
+               std::string secondMessage = "") {
+    return {what, std::move(typed), std::move(prepare), std::move(message), std::move(secondMessage), 0, ""};
+}
+
+LoaderCase loaded(const char* what, std::string typed, Prepare prepare, int lineCount, std::string firstLine) {
+    return {what, std::move(typed), std::move(prepare), "", "", lineCount, std::move(firstLine)};
+}
+
+std::vector<LoaderCase> loaderCases() {
+    const std::string utf8Line = croatianLetters + memberRun(45);
+    const std::string cp852Line = std::string("čćžšđ ČĆŽŠĐ § "_cp) + memberRun(45);
+    const std::string droppedBytes = "Dobar\r\ndan,\tkako\nste? ^`~" + std::string("é"_cp);
+    return {
+        refused("missing name", "nema.txt", nullptr, notFound("nema.txt")),
+        refused("empty name", "", file("prazno.txt", practiceFile(2)), notFound("")),
+        refused("a directory", "mapa", [](const fs::path& dir) { fs::create_directory(dir / "mapa"); },
+                notFound("mapa")),
+        refused("read-only", "zasticen.txt", file("zasticen.txt", practiceFile(2), fs::perms(0444)),
+                protectedFile("zasticen.txt", " READ ONLY")),
+        refused("hidden", ".skriven.txt", file(".skriven.txt", practiceFile(2)),
+                protectedFile(".skriven.txt", " HIDDEN")),
+        refused("read-only and system", "cijev",
+                [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "cijev").c_str(), 0444), 0); },
+                protectedFile("cijev", " READ ONLY SYSTEM")),
+        loaded("17,700 bytes in 300 full lines", "puna.txt", file("puna.txt", memberRun(17'700)), 299,
+               memberRun(59)),
+        refused("17,701 bytes", "velika.txt", file("velika.txt", memberRun(17'701)),
+                ">> VAŽNO !!! Datoteka \"velika.txt\" je velika 17701 Bytova. <<",
+                ">> Najveća moguća veličina je 17700 Bytova. <<"),
+        refused("0 bytes", "nula.txt", file("nula.txt", ""), tooShort("nula.txt")),
+        refused("58 and a line end", "t58.txt", file("t58.txt", memberRun(58) + "\n"), tooShort("t58.txt")),
+        loaded("59 and a line end", "t59.txt", file("t59.txt", memberRun(59) + "\n"), 1, memberRun(59)),
+        refused("59 ending the file", "t59k.txt", file("t59k.txt", memberRun(59)), tooShort("t59k.txt")),
+        loaded("118 ending the file", "t118.txt", file("t118.txt", memberRun(118)), 1, memberRun(59)),
+        loaded("118 and a line end", "t118n.txt", file("t118n.txt", memberRun(118) + "\n"), 2, memberRun(59)),
+        loaded("120 and a line end", "t120.txt", file("t120.txt", memberRun(120) + "\n"), 2, memberRun(59)),
+        loaded("17,700 bytes in lines with their line ends", "linije.txt", file("linije.txt", practiceFile(295)),
+               295, practiceLine(1)),
+        loaded("dropped bytes and joined words", "spojeno.txt",
+               file("spojeno.txt", droppedBytes + memberRun(41) + "\n"), 1, completedLine("Dobardan,kakoste? ")),
+        loaded("UTF-8 letters", "utf8.txt", file("utf8.txt", utf8Line + "\n"), 1, utf8Line),
+        loaded("CP852 letters", "cp852.txt", file("cp852.txt", cp852Line + "\n"), 1, utf8Line),
+        loaded("only along PATH", "put.txt",
+               [](const fs::path& dir) {
+                   fs::create_directory(dir / "drugdje");
+                   writeFile(dir / "drugdje" / "put.txt", practiceFile(3));
+                   ::setenv("PATH", ("/nema/ovdje::" + (dir / "drugdje").string()).c_str(), 1);
+               },
+               3, practiceLine(1)),
+        loaded("the working directory before PATH", "oba.txt",
+               [](const fs::path& dir) {
+                   fs::create_directory(dir / "drugdje");
+                   writeFile(dir / "drugdje" / "oba.txt", practiceFile(3));
+                   writeFile(dir / "oba.txt", practiceLine(5) + "\n");
+                   ::setenv("PATH", (dir / "drugdje").c_str(), 1);
+               },
+               1, practiceLine(5)),
+    };
+}
+
+TEST(PracticeTextLoading, RefusesOrLoadsEachFixture) {
+    for (const LoaderCase& c : loaderCases()) {
+        SCOPED_TRACE(c.what);
+        PathGuard path;
+        Session run = typeTextName(c.typed, c.prepare);
+        if (!c.message.empty()) {
+            EXPECT_THAT(run.row(19), HasSubstr(c.message));
+            if (!c.secondMessage.empty()) {
+                EXPECT_THAT(run.row(20), HasSubstr(c.secondMessage));
+            }
+            EXPECT_EQ(run.text(32, 25, 17), "< Enter - izlaz >");
+            continue;
+        }
+        run.keys(" ");
+        std::string count = std::to_string(c.lineCount);
+        EXPECT_EQ(run.text(55, 3, 11 + static_cast<int>(count.size())), "Rečenica 1/" + count);
+        EXPECT_EQ(run.text(10, 9, 59), c.firstLine);
+    }
+}
+
+int characterCount(const std::string& utf8) {
+    int count = 0;
+    for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return count;
+}
+
+// A framed row holding only `message`, centred as the screens centre.
+std::string centredRow(const std::string& message) {
+    int length = characterCount(message);
+    int column = 40 - length / 2;
+    return "│" + std::string(column - 2, ' ') + message + std::string(79 - column - length, ' ') + "│";
+}
+
+std::string bottomBorder() {
+    std::string border = "└";
+    for (int i = 0; i < 77; ++i) border += "─";
+    return border + "┘";
+}
+
+TEST(PracticeTextLoading, IntroductionNamesThePreparedFilesAndEchoesTheName) {
+    Session run = Session::fresh();
+    run.keys("\r").keys("c");
+    EXPECT_EQ(run.text(3, 3, 17), "► Cijele rečenice");
+    EXPECT_EQ(run.text(3, 5, 58), "  Ovdje možete vježbati na gotovim rečenicama, tj. tekstu.");
+    EXPECT_EQ(run.text(3, 11, 65), "  ta001.txt, ta002.txt ... ta132.txt. Ako želite, možete vježbati");
+    EXPECT_EQ(run.cell(5, 11).foreground, 14);
+    EXPECT_EQ(run.cell(14, 11).foreground, 15);
+    EXPECT_EQ(run.cell(16, 11).foreground, 14);
+    EXPECT_EQ(run.cell(30, 11).foreground, 14);
+    EXPECT_EQ(run.cell(39, 11).foreground, 15);
+    EXPECT_EQ(run.text(3, 12, 43), "  i sa nekom svojom .txt (ASCII) datotekom.");
+    EXPECT_EQ(run.text(3, 15, 29), "  Unesite puno ime datoteke: ");
+    EXPECT_EQ(run.cell(5, 15).foreground, 14);
+    EXPECT_EQ(run.row(25), bottomBorder());
+
+    run.keys("vježba.txt");
+    EXPECT_EQ(run.text(32, 15, 10), "vježba.txt");
+    EXPECT_EQ(run.cell(32, 15).foreground, 15);
+}
+
+TEST(PracticeTextLoading, NameTypedWithCroatianLettersFindsItsFile) {
+    Session run = typeTextName("vježba.txt", file("vježba.txt", practiceFile(4)));
+    run.keys(" ");
+    EXPECT_EQ(run.text(55, 3, 12), "Rečenica 1/4");
+    EXPECT_EQ(run.text(24, 1, 33), "< Vježba na tekstu vježba.txt >  ");
+}
+
+TEST(PracticeTextLoading, RefusalBlinksOnRedWithAWarningAndWaitsForEnter) {
+    Session run = typeTextName("nema.txt", nullptr);
+    EXPECT_EQ(run.row(19), centredRow(notFound("nema.txt")));
+    EXPECT_EQ(run.cell(13, 19).background, 4);
+    EXPECT_EQ(run.cell(13, 19).foreground, 15);
+    EXPECT_TRUE(run.cell(13, 19).blink);
+    EXPECT_EQ(run.text(32, 25, 17), "< Enter - izlaz >");
+    EXPECT_EQ(run.cell(32, 25).background, 1);
+    EXPECT_EQ(run.cell(32, 25).foreground, 14);
+    EXPECT_FALSE(run.cell(32, 25).blink);
+    ASSERT_EQ(run.tones().size(), 1u);
+    EXPECT_EQ(run.tones()[0].step, (ToneStep{800, 500}));
+    EXPECT_EQ(run.text(3, 15, 29), "  Unesite puno ime datoteke: ");
+    EXPECT_EQ(run.cursorColumn(), 80);
+    EXPECT_EQ(run.cursorRow(), 25);
+
+    run.keys(" \x1b").extendedKey(72);
+    EXPECT_EQ(run.text(32, 25, 17), "< Enter - izlaz >");
+    run.keys("\r");
+    EXPECT_EQ(run.text(18, 3, 8), "< Uvod >");
+}
+
+TEST(PracticeTextLoading, SizeRefusalIsBlinkingWhiteOnRedOverTheLoadingLine) {
+    Session run = typeTextName("v.txt", file("v.txt", std::string(20'000, 'a')));
+    EXPECT_EQ(run.row(19), centredRow(">> VAŽNO !!! Datoteka \"v.txt\" je velika 20000 Bytova. <<"));
+    EXPECT_EQ(run.row(20), centredRow(">> Najveća moguća veličina je 17700 Bytova. <<"));
+    EXPECT_EQ(run.cell(12, 19).background, 4);
+    EXPECT_EQ(run.cell(12, 19).foreground, 15);
+    EXPECT_TRUE(run.cell(12, 19).blink);
+}
+
+TEST(PracticeTextLoading, TooShortRefusalLeavesNothingOfTheLoadingLine) {
+    Session run = typeTextName("kratko.txt", file("kratko.txt", "Samo jedna kratka rečenica.\n"));
+    EXPECT_EQ(run.row(19), centredRow(tooShort("kratko.txt")));
+    EXPECT_TRUE(run.cell(13, 19).blink);
+    EXPECT_EQ(run.cell(13, 19).background, 4);
+}
+
+// The cutter and the decoder on what the screens cannot show.
+class PracticeLines : public ::testing::Test {
+protected:
+    void SetUp() override { fillCharacterClasses(); }
+};
+
+TEST_F(PracticeLines, PractiseOnlyCompleteLinesThatMoreOfTheFileFollows) {
+    PracticeText text;
+    text.lines[5] = "from an earlier text";
+    cutPracticeLines(memberRun(120) + "\n", text);
+    EXPECT_EQ(text.lineCount, 2);
+    EXPECT_EQ(text.lines[0], memberRun(59));
+    EXPECT_EQ(text.lines[1], memberRun(59, 59));
+    EXPECT_EQ(text.lines[2], memberRun(2, 118));
+    EXPECT_EQ(text.lines[5], "");
+
+    cutPracticeLines(memberRun(17'700), text);
+    EXPECT_EQ(text.lineCount, 299);
+    EXPECT_EQ(text.lines[299], memberRun(59, 299 * 59));
+}
+
+TEST_F(PracticeLines, KeepBlanksWhereTheyFallAndCutInsideWords) {
+    PracticeText text;
+    cutPracticeLines(" " + memberRun(57) + " dalje\n", text);
+    EXPECT_EQ(text.lines[0], " " + memberRun(57) + " ");
+    EXPECT_EQ(text.lines[1], "dalje");
+    EXPECT_EQ(text.lineCount, 1);
+}
+
+TEST_F(PracticeLines, HoldTheClassesAndTheBlankOnly) {
+    CharSet members = practiceCharacters();
+    EXPECT_EQ(members.listed().size(), 103u);
+    for (int code : {134, 159, 167, 208, 231, 143, 166, 172, 209, 230, 245, 32}) EXPECT_TRUE(members.contains(static_cast<uint8_t>(code))) << code;
+    for (int code : {int{'^'}, int{'`'}, int{'~'}, 9, 10, 13, 127, 130, 0}) EXPECT_FALSE(members.contains(static_cast<uint8_t>(code))) << code;
+}
+
+TEST_F(PracticeLines, DecodeUtf8WithMultiByteSequencesAndTakeEverythingElseAsItIs) {
+    EXPECT_EQ(practiceCodes("čćžšđ ČĆŽŠĐ §\r\n"), std::string("čćžšđ ČĆŽŠĐ §"_cp) + "\r\n");
+    const std::string cp852 = std::string("Žuta kuća"_cp);
+    EXPECT_EQ(practiceCodes(cp852), cp852);
+    EXPECT_EQ(practiceCodes("plain ASCII\n"), "plain ASCII\n");
+    EXPECT_EQ(practiceCodes(""), "");
+
+    // A byte order mark, typographic quotes and a dash have no place in code page 852.
+    PracticeText text;
+    cutPracticeLines(practiceCodes("\uFEFF“Dobar dan” — rekla je. " + memberRun(59)), text);
+    EXPECT_EQ(text.lines[0], completedLine("Dobar dan  rekla je. "));
+}
+
+TEST_F(PracticeLines, CharacterMissingFromTheCodePageStillFollowsACompleteLine) {
+    PracticeText text;
+    cutPracticeLines(practiceCodes(memberRun(58) + "ž€"), text);
+    EXPECT_EQ(text.lineCount, 1);
+    EXPECT_EQ(text.lines[0], memberRun(58) + std::string("ž"_cp));
+}
+
+}  // namespace
+}  // namespace tasto::test
