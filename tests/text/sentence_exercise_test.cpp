@@ -181,6 +181,23 @@ TEST(SentenceExercise, EscapeAtPositionNineteenAfterFiveSeconds) {
     EXPECT_EQ(run.text(55, 3, 12), "Rečenica 1/3");
 }
 
+TEST(SentenceExercise, RatingGoesByTheSecondsThatTenKeysTook) {
+    struct Case {
+        int seconds;
+        std::string rating;
+    };
+    // Escape at position 9 makes ten keys, so the seconds are the rating value.
+    for (const Case& c : {Case{2, "Odličan rezultat !"}, Case{3, "Vrlo dobar rezultat !"},
+                          Case{4, "Vrlo dobar rezultat !"}, Case{5, "Dobar rezultat !"},
+                          Case{6, "Dobar rezultat !"}, Case{7, "Loš rezultat !"}}) {
+        SCOPED_TRACE(c.seconds);
+        Session run = exercise(2);
+        run.keys(practiceLine(1).substr(0, 8)).wait(c.seconds).keys("\x1b");
+        EXPECT_EQ(resultRow(run, 18), "Trajanje vježbe:   " + std::to_string(c.seconds) + " sek");
+        EXPECT_EQ(ratingAt(run, 18), c.rating);
+    }
+}
+
 TEST(SentenceExercise, MoreThanTenErrorsRateTooManyErrors) {
     struct Case {
         int wrongKeys;
