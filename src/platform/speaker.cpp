@@ -1,5 +1,11 @@
 #include "platform/speaker.h"
 
+#include <string>
+
+#include "platform/alsa_library.h"
+#include "platform/alsa_speaker.h"
+#include "platform/files.h"
+
 namespace tasto {
 
 void SilentSpeaker::play(std::span<const ToneStep> steps) {
@@ -8,6 +14,12 @@ void SilentSpeaker::play(std::span<const ToneStep> steps) {
     clock_.sleepFor(Milliseconds(total));
 }
 
-std::unique_ptr<Speaker> openSpeaker(Clock& clock) { return std::make_unique<SilentSpeaker>(clock); }
+std::unique_ptr<Speaker> openSpeaker(Clock& clock) {
+    std::string device = environmentValue("TASTO_AUDIO_DEVICE");
+    if (device.empty()) device = "default";
+    if (const AlsaLibrary* alsa = systemAlsaLibrary())
+        if (auto speaker = AlsaSpeaker::open(*alsa, device, clock)) return speaker;
+    return std::make_unique<SilentSpeaker>(clock);
+}
 
 }  // namespace tasto

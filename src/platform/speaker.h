@@ -17,7 +17,8 @@ private:
     Clock& clock_;
 };
 
-// The system's audio where it can be opened, else a silent speaker.
+// The ALSA device named by TASTO_AUDIO_DEVICE ("default" when unset) where it can be
+// opened, else a silent speaker.
 std::unique_ptr<Speaker> openSpeaker(Clock& clock);
 
 }  // namespace tasto
