@@ -6,6 +6,8 @@
 #include "drill/character_classes.h"
 #include "drill/character_drill.h"
 #include "drill/error_tally_screen.h"
+#include "lessons/lesson_screen.h"
+#include "lessons/own_letters.h"
 #include "screen/screenkit.h"
 #include "shell/closing_screen.h"
 #include "text/sentence_exercise.h"
@@ -78,7 +80,22 @@ void drawMainMenu() {
 void showMainMenu() {
     for (;;) {
         drawMainMenu();
-        switch (readMenuKey()) {
+        switch (uint8_t choice = readMenuKey()) {
+            case 'O':
+                chooseOwnLetters();
+                break;
+            case '0':
+            case '1':
+            case '2':
+            case '3':
+            case '4':
+            case '5': {
+                // A fresh copy on every choice: the lesson always starts from the table.
+                const Lesson& lesson = lessonTable[static_cast<std::size_t>(choice - '0')];
+                phraseSets = lesson.phrases;
+                showLesson(lesson.name, phraseSets);
+                break;
+            }
             case 'S':
                 runCharacterDrill(generalDrill(lowercaseClass, "Samo mala slova"_cp));
                 break;

@@ -3,6 +3,7 @@
 #include "drill/character_classes.h"
 #include "drill/error_tally.h"
 #include "drill/random_draw.h"
+#include "lessons/lesson_table.h"
 #include "screen/screenkit.h"
 #include "shell/closing_screen.h"
 #include "shell/main_menu.h"
@@ -19,6 +20,7 @@ namespace {
     randomSeed = 0;
     fillCharacterClasses();
     clearErrorTally();
+    phraseSets = {};
     showTitleScreen();
     if (waitEnterOrEscape()) showMainMenu();
     showClosingScreen();
