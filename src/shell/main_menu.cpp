@@ -6,6 +6,9 @@
 #include "drill/character_classes.h"
 #include "drill/character_drill.h"
 #include "drill/error_tally_screen.h"
+#include "guides/clock_screen.h"
+#include "guides/finger_chart.h"
+#include "guides/guide_pages.h"
 #include "lessons/lesson_screen.h"
 #include "lessons/own_letters.h"
 #include "screen/screenkit.h"
@@ -120,6 +123,18 @@ void showMainMenu() {
                 break;
             case 'G':
                 showErrorTally();
+                break;
+            case 'A':
+                showAboutPages();
+                break;
+            case 'U':
+                showInstructions();
+                break;
+            case 'P':
+                showFingerChart();
+                break;
+            case 'T':
+                showClock();
                 break;
             case 'Z':
                 toggleSoundSignals();

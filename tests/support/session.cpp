@@ -227,6 +227,12 @@ Session& Session::waitMs(long milliseconds) {
     return *this;
 }
 
+Session& Session::setClock(TimeOfDay time) {
+    std::lock_guard lock(state_->mutex);
+    state_->startMs = ((toMs(time) - state_->elapsed) % dayMs + dayMs) % dayMs;
+    return *this;
+}
+
 const TextScreen& Session::screen() const { return state_->shown; }
 
 std::string Session::text(int column, int row, int length) const {

@@ -61,6 +61,9 @@ public:
     // Lets time pass on the session clock.
     Session& wait(double seconds);
     Session& waitMs(long milliseconds);
+    // Sets the session clock as a user setting the system clock would: a wait already
+    // under way still runs for its own length.
+    Session& setClock(TimeOfDay time);
 
     // The screen as last presented to the terminal.
     const TextScreen& screen() const;
