@@ -1,15 +1,39 @@
-// The program's entry: the real devices under the console, then start-up.
+// The program's entry: the real devices under the console, then start-up. The one option,
+// `--init`, makes the password file a new installation needs.
 
 #include <cstdio>
+#include <string_view>
 #include <utility>
 
+#include "password/password_file.h"
 #include "platform/posix_terminal.h"
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
 #include "shell/startup.h"
 
-int main() {
+namespace {
+
+int createPasswordFile() {
     using namespace tasto;
+    try {
+        if (createFreshPasswordFile()) return 0;
+        std::fprintf(stderr, "tasto: %s exists already and is left as it is\n", passwordFileName);
+        return 1;
+    } catch (ProgramEnd& failed) {
+        std::fprintf(stderr, "%s\n", failed.report.c_str());
+        return failed.exitCode;
+    }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    using namespace tasto;
+    if (argc == 2 && std::string_view(argv[1]) == "--init") return createPasswordFile();
+    if (argc > 1) {
+        std::fprintf(stderr, "usage: tasto [--init]\n");
+        return 2;
+    }
     ProgramEnd end;
     try {
         SystemClock clock;

@@ -4,6 +4,7 @@
 #include "drill/error_tally.h"
 #include "drill/random_draw.h"
 #include "lessons/lesson_table.h"
+#include "password/password_gate.h"
 #include "screen/screenkit.h"
 #include "shell/closing_screen.h"
 #include "shell/main_menu.h"
@@ -21,6 +22,7 @@ namespace {
     fillCharacterClasses();
     clearErrorTally();
     phraseSets = {};
+    runPasswordGate();
     showTitleScreen();
     if (waitEnterOrEscape()) showMainMenu();
     showClosingScreen();

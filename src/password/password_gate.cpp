@@ -1,0 +1,58 @@
+#include "password/password_gate.h"
+
+#include "password/password_file.h"
+#include "screen/console.h"
+
+namespace tasto {
+
+bool passwordIsSet = false;
+Text gatePassword;
+
+namespace {
+
+[[noreturn]] void stopWith(std::string_view message) {
+    writeText(message);
+    newLine();
+    endProgram(0);
+}
+
+[[noreturn]] void fileMissing() {
+    stopWith(" Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti."_cp);
+}
+
+[[noreturn]] void fileChanged() {
+    stopWith(" Datoteka \"Lozinka.dat\" je mijenjana. Program se ne može pokrenuti."_cp);
+}
+
+}  // namespace
+
+Text readMaskedLine(std::size_t keep) { return readLineInput(keep, '*'); }
+
+void runPasswordGate() {
+    passwordIsSet = false;
+    gatePassword.clear();
+    // No colour has been chosen yet: the gate draws in those the console started with.
+    clearWindow();
+
+    std::optional<ByteFile> file = ByteFile::openExisting(passwordFileName);
+    if (!file) fileMissing();
+    if (file->size() != static_cast<long>(passwordFileSize)) fileChanged();
+    PasswordFileBytes bytes;
+    for (uint8_t& byte : bytes) byte = file->read();
+    file->close();
+
+    std::optional<PasswordFileContent> content = decodePasswordFile(bytes);
+    if (!content) fileChanged();
+    if (!content->passwordSet) return;
+    passwordIsSet = true;
+    gatePassword = content->password;
+
+    writeText(" Unesite korisničku lozinku: "_cp);
+    if (storedPassword(readMaskedLine(storedPasswordLength)) == gatePassword) return;
+    writeText(" Upisana lozinka nije točna. Ulazak u program nije omogućen."_cp);
+    newLine();
+    setForeground(15 + 16);
+    stopWith(" Savjet - pazite na velika i mala slova !");
+}
+
+}  // namespace tasto
