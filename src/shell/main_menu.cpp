@@ -11,6 +11,7 @@
 #include "guides/guide_pages.h"
 #include "lessons/lesson_screen.h"
 #include "lessons/own_letters.h"
+#include "password/password_screen.h"
 #include "screen/screenkit.h"
 #include "shell/closing_screen.h"
 #include "text/sentence_exercise.h"
@@ -84,6 +85,9 @@ void showMainMenu() {
     for (;;) {
         drawMainMenu();
         switch (uint8_t choice = readMenuKey()) {
+            case 'L':
+                showPasswordScreen();
+                break;
             case 'O':
                 chooseOwnLetters();
                 break;
