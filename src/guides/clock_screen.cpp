@@ -37,7 +37,9 @@ bool sameSecond(const TimeOfDay& a, const TimeOfDay& b) {
 }
 
 // Until the clock's next second begins, from the hundredths already gone in this one.
-Milliseconds untilNextSecond(const TimeOfDay& now) { return Milliseconds((100 - now.hundredths) * 10); }
+Milliseconds untilNextSecond(const TimeOfDay& now) {
+    return Milliseconds((100 - now.hundredths) * 10);
+}
 
 void drawBigTime(const TimeOfDay& now) {
     // The whole face is cleared first: a glyph writes only its block cells, so a narrow
@@ -45,8 +47,10 @@ void drawBigTime(const TimeOfDay& now) {
     setWindow(9, 9, 70, 16);
     clearWindow();
     setWindow(1, 1, 80, 25);
-    std::string face = twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second);
-    for (std::size_t n = 1; n <= face.size(); ++n) drawBigGlyph(face[n - 1], 10 + 6 * static_cast<int>(n));
+    std::string face =
+        twoDigits(now.hour) + ":" + twoDigits(now.minute) + ":" + twoDigits(now.second);
+    for (std::size_t n = 1; n <= face.size(); ++n)
+        drawBigGlyph(face[n - 1], 10 + 6 * static_cast<int>(n));
     parkCursor();
 }
 

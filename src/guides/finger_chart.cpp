@@ -109,7 +109,8 @@ void drawFingerLines(int columnOrigin, int row, std::string_view pattern) {
 
 void showFingerChart() {
     drawScreenOutline("< Enter - kraj >");
-    writeMenuItem(3, 3, "Položaj prstiju: prsti se odmaraju na žutim slovima (A-S-D-F---J-K-L-Č)"_cp);
+    writeMenuItem(3, 3,
+                  "Položaj prstiju: prsti se odmaraju na žutim slovima (A-S-D-F---J-K-L-Č)"_cp);
     for (const KeyRow& keys : keyRows)
         drawKeyRow(keys.firstColumn, keys.topRow, keys.blockColour, keys.labelColour,
                    keys.labelBackground, keys.labels);

@@ -86,6 +86,8 @@ void showAboutPages() {
     showPage(aboutSecondPage);
 }
 
-void showInstructions() { showPage(instructionsPage); }
+void showInstructions() {
+    showPage(instructionsPage);
+}
 
 }  // namespace tasto

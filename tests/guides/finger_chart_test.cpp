@@ -76,7 +76,8 @@ Picture chartPicture(int accent) {
         for (std::size_t i = 0; i < labels.size(); ++i) {
             int left = keys.firstColumn + 7 * static_cast<int>(i);
             for (int row = keys.topRow; row < keys.topRow + 3; ++row)
-                for (int column = left; column < left + 5; ++column) picture[row][column] = {"█", 2, 2};
+                for (int column = left; column < left + 5; ++column)
+                    picture[row][column] = {"█", 2, 2};
             picture[keys.topRow + 1][left + 2] = {labels[i], keys.labelColour, 2};
         }
     }
@@ -132,7 +133,8 @@ TEST(FingerChart, DrawsBlocksNamesAndLinesCellByCellInTheSchemeInForce) {
                 if (expected.foreground >= 0) {
                     EXPECT_EQ(cell.foreground, expected.foreground);
                 }
-                EXPECT_EQ(cell.background, expected.background >= 0 ? expected.background : scheme.background);
+                EXPECT_EQ(cell.background,
+                          expected.background >= 0 ? expected.background : scheme.background);
                 EXPECT_FALSE(cell.blink);
             }
         }

@@ -103,7 +103,8 @@ void expectPage(const Session& run, const PageText& page) {
     EXPECT_EQ(run.text(2, 4, 77), padded("", 77));
     for (int row = 5; row <= 24; ++row) {
         auto line = page.body.find(row);
-        EXPECT_EQ(run.text(2, row, 77), padded(" " + (line == page.body.end() ? "" : line->second), 77))
+        EXPECT_EQ(run.text(2, row, 77),
+                  padded(" " + (line == page.body.end() ? "" : line->second), 77))
             << "row " << row;
     }
     EXPECT_EQ(run.cursorColumn(), 80);
@@ -144,17 +145,18 @@ TEST(GuidePages, FollowTheColourSchemeInForce) {
         Session run = Session::fresh();
         run.keys("\r").keys(scheme.menuKeys).keys("u");
         expectPage(run, instructions);
-        EXPECT_EQ(run.cell(1, 1).foreground, scheme.text);        // frame
-        EXPECT_EQ(run.cell(29, 1).foreground, scheme.accent);     // header
-        EXPECT_EQ(run.cell(32, 25).foreground, scheme.accent);    // footer
-        EXPECT_EQ(run.cell(3, 3).foreground, scheme.accent);      // marker
-        EXPECT_EQ(run.cell(5, 3).foreground, scheme.accent);      // hotkey letter
-        EXPECT_EQ(run.cell(6, 3).foreground, scheme.text);        // rest of the title
-        EXPECT_EQ(run.cell(5, 5).foreground, scheme.text);        // body
+        EXPECT_EQ(run.cell(1, 1).foreground, scheme.text);      // frame
+        EXPECT_EQ(run.cell(29, 1).foreground, scheme.accent);   // header
+        EXPECT_EQ(run.cell(32, 25).foreground, scheme.accent);  // footer
+        EXPECT_EQ(run.cell(3, 3).foreground, scheme.accent);    // marker
+        EXPECT_EQ(run.cell(5, 3).foreground, scheme.accent);    // hotkey letter
+        EXPECT_EQ(run.cell(6, 3).foreground, scheme.text);      // rest of the title
+        EXPECT_EQ(run.cell(5, 5).foreground, scheme.text);      // body
         EXPECT_EQ(run.cell(42, 23).foreground, scheme.text);
         for (int row = 1; row <= 25; ++row)
             for (int column = 1; column <= 80; ++column)
-                ASSERT_EQ(run.cell(column, row).background, scheme.background) << column << "," << row;
+                ASSERT_EQ(run.cell(column, row).background, scheme.background)
+                    << column << "," << row;
         EXPECT_FALSE(run.cell(5, 5).blink);
     }
 }
