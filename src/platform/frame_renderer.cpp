@@ -1,19 +1,24 @@
 #include "platform/frame_renderer.h"
 
+#include <charconv>
+#include <cstring>
+#include <type_traits>
+
 #include "screen/cp852.h"
 
 namespace tasto {
+
+// Rows are compared as bytes.
+static_assert(std::has_unique_object_representations_v<Cell>);
 
 namespace {
 
 // Beyond this many cells, moving the cursor forward costs less than writing them again.
 constexpr int longestReprint = 4;
 
-void appendNumber(std::string& out, int value) { out += std::to_string(value); }
-
-void appendParameter(std::string& params, int value) {
-    if (!params.empty()) params += ';';
-    appendNumber(params, value);
+void appendNumber(std::string& out, int value) {
+    char digits[12];
+    out.append(digits, std::to_chars(digits, digits + sizeof digits, value).ptr);
 }
 
 }  // namespace
@@ -34,6 +39,9 @@ void FrameRenderer::render(const TextScreen& screen, std::string& out) {
         repaint_ = false;
     }
     for (int row = 1; row <= TextScreen::rows; ++row) {
+        // Most rows of most frames are as they were; a row compare passes them quickly.
+        if (!everyCell && std::memcmp(&screen.cell(1, row), shown_[row - 1].data(), sizeof shown_[row - 1]) == 0)
+            continue;
         for (int column = 1; column <= TextScreen::columns; ++column) {
             const Cell& cell = screen.cell(column, row);
             if (!everyCell && cell == shown_[row - 1][column - 1]) continue;
@@ -86,23 +94,24 @@ void FrameRenderer::setAttribute(uint8_t attribute, std::string& out) {
     if (attributeKnown_ && attribute == attribute_) return;
     Cell next{' ', attribute};
     Cell last{' ', attribute_};
-    std::string params;
-    if (!attributeKnown_) params = "0";
     bool fresh = !attributeKnown_;
+    out += "\x1b[";
+    std::size_t start = out.size();
+    auto parameter = [&](int value) {
+        if (out.size() > start) out += ';';
+        appendNumber(out, value);
+    };
+    if (fresh) parameter(0);
     int foreground = next.foreground();
     if (bright_ == BrightColours::bold) {
         bool bright = foreground >= 8;
-        if (fresh ? bright : bright != (last.foreground() >= 8)) appendParameter(params, bright ? 1 : 22);
-        if (fresh || (foreground & 7) != (last.foreground() & 7))
-            appendParameter(params, 30 + ansiColour(foreground));
+        if (fresh ? bright : bright != (last.foreground() >= 8)) parameter(bright ? 1 : 22);
+        if (fresh || (foreground & 7) != (last.foreground() & 7)) parameter(30 + ansiColour(foreground));
     } else if (fresh || foreground != last.foreground()) {
-        appendParameter(params, (foreground >= 8 ? 90 : 30) + ansiColour(foreground));
+        parameter((foreground >= 8 ? 90 : 30) + ansiColour(foreground));
     }
-    if (fresh || next.background() != last.background())
-        appendParameter(params, 40 + ansiColour(next.background()));
-    if (fresh ? next.blink() : next.blink() != last.blink()) appendParameter(params, next.blink() ? 5 : 25);
-    out += "\x1b[";
-    out += params;
+    if (fresh || next.background() != last.background()) parameter(40 + ansiColour(next.background()));
+    if (fresh ? next.blink() : next.blink() != last.blink()) parameter(next.blink() ? 5 : 25);
     out += 'm';
     attribute_ = attribute;
     attributeKnown_ = true;

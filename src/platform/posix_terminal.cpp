@@ -312,13 +312,16 @@ void PosixTerminal::writeAll(const std::string& bytes) {
 // further right, so the shell's prompt comes below the last screen without hiding it.
 void PosixTerminal::prepareRestore() {
     if (!cursorHidden_) return;
+    // The row the prompt goes to, or 0 below the notice; twice that, plus one when the
+    // prompt goes to the next row.
+    int place = 0;
+    if (!tooSmall_ && screen_)
+        place = 2 * (screen_->cursorScreenRow() + renderer_.rowOffset()) + (screen_->cursorScreenColumn() > 1);
+    if (place == restorePlace_) return;
+    restorePlace_ = place;
     std::string out = "\x1b[0m";
-    if (tooSmall_ || !screen_) {
-        out += "\r\n";
-    } else {
-        appendCursorMove(out, 1, screen_->cursorScreenRow() + renderer_.rowOffset());
-        if (screen_->cursorScreenColumn() > 1) out += "\r\n";
-    }
+    if (place > 0) appendCursorMove(out, 1, place / 2);
+    if (place == 0 || place % 2 == 1) out += "\r\n";
     out += "\x1b[?25h";
     int next = shared.restoreIndex.load() == 0 ? 1 : 0;
     RestoreText& text = shared.restore[next];

@@ -55,6 +55,9 @@ private:
     std::string notice_;
     int bells_ = 0;
     bool tooSmall_ = false;
+    // Where the way out prepared last puts the prompt, so it is prepared again only when
+    // that changes (see prepareRestore).
+    int restorePlace_ = -1;
     bool cursorHidden_ = false;
 };
 
