@@ -58,7 +58,7 @@ void AlsaSpeaker::play(std::span<const ToneStep> steps) {
             break;
         }
         bool done = written == samples.size() && waitedMs >= lengthMs && playedOut();
-        if (pcm_ == nullptr || done || waitedMs >= latestMs) break;
+        if (done || waitedMs >= latestMs) break;
         unsigned untilNext = waitedMs < lengthMs ? lengthMs - waitedMs : latestMs - waitedMs;
         unsigned nap = std::min(pollMs, untilNext);
         clock_.sleepFor(Milliseconds(nap));
@@ -81,18 +81,16 @@ bool AlsaSpeaker::feed(std::span<const int16_t> samples, std::size_t& written) {
         if (count < 0) return false;
         written += static_cast<std::size_t>(count);
     }
+    // A device unplugged after the last write only shows in its state.
+    int state = alsa_.pcmState(pcm_);
+    if (state == AlsaLibrary::disconnected) return false;
     // A signal shorter than the buffer never reaches the device's own start threshold.
-    if (written > 0 && alsa_.pcmState(pcm_) == AlsaLibrary::prepared)
-        return alsa_.pcmStart(pcm_) >= 0;
+    if (written > 0 && state == AlsaLibrary::prepared) return alsa_.pcmStart(pcm_) >= 0;
     return true;
 }
 
 bool AlsaSpeaker::playedOut() {
     int state = alsa_.pcmState(pcm_);
-    if (state == AlsaLibrary::disconnected) {
-        fail();
-        return true;
-    }
     if (state != AlsaLibrary::running && state != AlsaLibrary::draining) return true;
     long queued = 0;
     return alsa_.pcmDelay(pcm_, &queued) < 0 || queued <= 0;

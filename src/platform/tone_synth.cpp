@@ -7,6 +7,9 @@
 namespace tasto {
 namespace {
 
+// Height of the square's flat top, a quarter of full scale: clearly heard, never clipped.
+constexpr double squareLevel = 8192;
+
 // Harmonics stay below this share of the sample rate, short of Nyquist, so that none of
 // them folds back as an alias.
 constexpr double harmonicLimit = 0.45;
@@ -76,7 +79,8 @@ std::vector<int16_t> renderTones(std::span<const ToneStep> steps, unsigned sampl
             double gain = 1;
             if (fadeIn) gain *= fadeGain(n, fade);
             if (fadeOut) gain *= fadeGain(length - n, fade);
-            double value = squareLevel * gain * bandLimitedSquare(2 * std::numbers::pi * phase, highest);
+            double value =
+                squareLevel * gain * bandLimitedSquare(2 * std::numbers::pi * phase, highest);
             samples[span.begin + n] = static_cast<int16_t>(std::lround(value));
             phase += step;
             phase -= std::floor(phase);

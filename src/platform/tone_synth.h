@@ -14,9 +14,6 @@ namespace tasto {
 
 inline constexpr unsigned defaultSampleRate = 48000;
 
-// Peak of the square's flat top, a quarter of full scale: clearly heard, never clipped.
-inline constexpr int squareLevel = 8192;
-
 // Length of the fade in and the fade out around a silence.
 inline constexpr unsigned fadeMicroseconds = 1500;
 

@@ -21,9 +21,10 @@ namespace {
 struct FakeDevice {
     enum class Pace { clock, instant, stalled };
     Pace pace = Pace::clock;
-    long failsAtMs = -1;       // writes fail with `failure` from this time on
+    long failsAtMs = -1;  // writes fail with `failure` from this time on
     int failure = -ENODEV;
-    long underrunAtMs = -1;    // one write at this time or later finds the buffer run dry
+    long underrunAtMs = -1;  // one write at this time or later finds the buffer run dry
+    long unpluggedAtMs = -1;
     bool setParamsFails = false;
     bool openFails = false;
 
@@ -36,8 +37,9 @@ struct FakeDevice {
     static constexpr long capacity = 4800;
 
     void consume() {
-        if (state != AlsaLibrary::running) return;
         long now = clock->elapsedMs;
+        if (unpluggedAtMs >= 0 && now >= unpluggedAtMs) state = AlsaLibrary::disconnected;
+        if (state != AlsaLibrary::running) return;
         long played = pace == Pace::instant ? queued
                       : pace == Pace::clock ? (now - consumedUntilMs) * 48
                                             : 0;
@@ -81,6 +83,7 @@ const AlsaLibrary fakeAlsa = {
             d.state = AlsaLibrary::underrun;
         }
         if (d.state == AlsaLibrary::underrun) return -EPIPE;
+        if (d.state == AlsaLibrary::disconnected) return -ENODEV;
         long room = FakeDevice::capacity - d.queued;
         if (room == 0) return -EAGAIN;
         long taken = std::min(room, static_cast<long>(count));
@@ -149,6 +152,7 @@ struct DeviceCase {
     FakeDevice::Pace pace;
     long failsAtMs;
     long underrunAtMs;
+    long unpluggedAtMs;
     long expectedMs;  // for the error signal
     bool staysSounding;
     long expectedFrames;
@@ -164,6 +168,7 @@ TEST_P(AlsaSpeakerTiming, TheSignalTakesItsTimeWhateverTheDeviceDoes) {
     fake.pace = c.pace;
     fake.failsAtMs = c.failsAtMs;
     fake.underrunAtMs = c.underrunAtMs;
+    fake.unpluggedAtMs = c.unpluggedAtMs;
     auto speaker = open();
     ASSERT_NE(speaker, nullptr);
 
@@ -183,14 +188,16 @@ TEST_P(AlsaSpeakerTiming, TheSignalTakesItsTimeWhateverTheDeviceDoes) {
 INSTANTIATE_TEST_SUITE_P(
     Devices, AlsaSpeakerTiming,
     testing::Values(
-        DeviceCase{"PlaysInTime", FakeDevice::Pace::clock, -1, -1, 400, true, 19200},
-        DeviceCase{"SwallowsAtOnce", FakeDevice::Pace::instant, -1, -1, 400, true, 19200},
-        DeviceCase{"Stalls", FakeDevice::Pace::stalled, -1, -1,
+        DeviceCase{"PlaysInTime", FakeDevice::Pace::clock, -1, -1, -1, 400, true, 19200},
+        DeviceCase{"SwallowsAtOnce", FakeDevice::Pace::instant, -1, -1, -1, 400, true, 19200},
+        DeviceCase{"Stalls", FakeDevice::Pace::stalled, -1, -1, -1,
                    400 + AlsaSpeaker::tailAllowanceMs, true, FakeDevice::capacity},
-        DeviceCase{"RunsDryOnce", FakeDevice::Pace::clock, -1, 150, 400, true, 19200},
+        DeviceCase{"RunsDryOnce", FakeDevice::Pace::clock, -1, 150, -1, 400, true, 19200},
         // Its last good write, at 110 ms, topped the buffer up to what had been played.
-        DeviceCase{"VanishesMidSignal", FakeDevice::Pace::clock, 120, -1, 400, false,
-                   FakeDevice::capacity + 110 * 48}),
+        DeviceCase{"FailsMidSignal", FakeDevice::Pace::clock, 120, -1, -1, 400, false,
+                   FakeDevice::capacity + 110 * 48},
+        DeviceCase{"UnpluggedAfterTheLastWrite", FakeDevice::Pace::clock, -1, -1, 350, 400, false,
+                   19200}),
     [](const testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.what); });
 
 std::filesystem::path scratchFile(const std::string& name) {
@@ -202,8 +209,8 @@ std::filesystem::path scratchFile(const std::string& name) {
 TEST(AlsaSpeaker, WritesEachSignalToTheDeviceAsRendered) {
     const AlsaLibrary* alsa = systemAlsaLibrary();
     if (alsa == nullptr) GTEST_SKIP() << "libasound.so.2 is not installed";
-    for (std::span<const ToneStep> steps : {std::span<const ToneStep>(errorSteps),
-                                            std::span<const ToneStep>(farewellSteps)}) {
+    for (std::span<const ToneStep> steps :
+         {std::span<const ToneStep>(errorSteps), std::span<const ToneStep>(farewellSteps)}) {
         std::filesystem::path wav = scratchFile("alsa-file-plugin");
         SystemClock clock;
         {

@@ -74,7 +74,8 @@ std::vector<Line> toneLines(const std::vector<double>& crossings) {
             runEnds = std::abs(current - previous) > sameSpacing * previous;
         }
         if (!runEnds) continue;
-        if (j - 1 - runStart >= fewestIntervals) lines.push_back(fitLine(crossings, runStart, j - 1));
+        if (j - 1 - runStart >= fewestIntervals)
+            lines.push_back(fitLine(crossings, runStart, j - 1));
         runStart = j - 1;
     }
     return lines;

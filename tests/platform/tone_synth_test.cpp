@@ -24,7 +24,9 @@ struct Rendering {
     unsigned sampleRate;
 };
 
-void PrintTo(const Rendering& r, std::ostream* out) { *out << r.name << " at " << r.sampleRate; }
+void PrintTo(const Rendering& r, std::ostream* out) {
+    *out << r.name << " at " << r.sampleRate;
+}
 
 std::string renderingName(const testing::TestParamInfo<Rendering>& info) {
     return std::string(info.param.name) + "At" + std::to_string(info.param.sampleRate);
@@ -51,17 +53,17 @@ TEST_P(RenderedSignal, SoundsEachStepAtItsPitchForItsTimeWithoutClicks) {
     EXPECT_LT(peak, 32767 * 2 / 5) << "moderate, and far from clipping";
 }
 
-constexpr std::array<ToneStep, 5> withPauses = {{{440, 50}, {0, 30}, {880, 40}, {660, 25}, {0, 20}}};
+constexpr std::array<ToneStep, 5> withPauses = {
+    {{440, 50}, {0, 30}, {880, 40}, {660, 25}, {0, 20}}};
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, RenderedSignal,
-    testing::Values(Rendering{"Warning", warningSteps, 48000},
-                    Rendering{"Error", errorSteps, 48000},
-                    Rendering{"Farewell", farewellSteps, 48000},
-                    Rendering{"WithPauses", withPauses, 48000},
-                    Rendering{"Error", errorSteps, 44100},
-                    Rendering{"Farewell", farewellSteps, 44100}),
-    renderingName);
+INSTANTIATE_TEST_SUITE_P(Signals, RenderedSignal,
+                         testing::Values(Rendering{"Warning", warningSteps, 48000},
+                                         Rendering{"Error", errorSteps, 48000},
+                                         Rendering{"Farewell", farewellSteps, 48000},
+                                         Rendering{"WithPauses", withPauses, 48000},
+                                         Rendering{"Error", errorSteps, 44100},
+                                         Rendering{"Farewell", farewellSteps, 44100}),
+                         renderingName);
 
 TEST(ToneSynth, PausesAreExactSilenceAndEveryStepHasExactlyItsSamples) {
     std::vector<int16_t> samples = renderTones(withPauses, 48000);
@@ -89,7 +91,8 @@ std::vector<std::string> complaints(const std::vector<int16_t>& samples,
         expectSoundsLike(samples, 48000, steps);
     }
     std::vector<std::string> messages;
-    for (int i = 0; i < results.size(); ++i) messages.emplace_back(results.GetTestPartResult(i).message());
+    for (int i = 0; i < results.size(); ++i)
+        messages.emplace_back(results.GetTestPartResult(i).message());
     return messages;
 }
 
