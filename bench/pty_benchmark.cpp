@@ -43,6 +43,8 @@ const KeystrokeScenario keystrokeScenarios[] = {
 const IdleScenario idleScenarios[] = {
     {"title screen", {}, milliseconds(1000)},
     {"main menu", {"\r"}, milliseconds(1000)},
+    // Redraws once a second; between the seconds it must sleep like the others.
+    {"clock screen", {"\r", "t"}, milliseconds(3000)},
 };
 
 constexpr int startUps = 15;
