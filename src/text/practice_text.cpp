@@ -8,6 +8,7 @@
 #include "drill/character_classes.h"
 #include "platform/files.h"
 #include "screen/screenkit.h"
+#include "text/prepared_texts.h"
 
 namespace tasto {
 
@@ -78,7 +79,7 @@ Text attributeWords(unsigned attributes) {
 
 // The prepared texts are found from any working directory, after everything the user's
 // own PATH offers.
-std::string searchedDirectories() { return environmentValue("PATH"); }
+std::string searchedDirectories() { return environmentValue("PATH") + ":" + preparedTextsDirectories(); }
 
 std::string readWholeFile(ByteFile& file) {
     std::string bytes;

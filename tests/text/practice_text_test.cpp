@@ -5,10 +5,14 @@
 #include <sys/stat.h>
 
 #include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <optional>
 
 #include "drill/character_classes.h"
+#include "platform/files.h"
 #include "screen/cp852.h"
+#include "text/prepared_texts.h"
 #include "text_session.h"
 
 namespace tasto::test {
@@ -81,7 +85,20 @@ LoaderCase loaded(const char* what, std::string typed, Prepare prepare, int line
     return {what, std::move(typed), std::move(prepare), "", "", lineCount, std::move(firstLine)};
 }
 
+// The prepared text as the loader should cut it, read from where the build put it.
+PracticeText preparedText(const std::string& name) {
+    fillCharacterClasses();
+    std::string path = searchPath(name, preparedTextsDirectories());
+    EXPECT_FALSE(path.empty()) << name << " is not in " << preparedTextsDirectories();
+    std::ifstream in(path, std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    PracticeText text;
+    cutPracticeLines(practiceCodes(bytes), text);
+    return text;
+}
+
 std::vector<LoaderCase> loaderCases() {
+    const PracticeText prepared = preparedText("ta001.txt");
     const std::string utf8Line = croatianLetters + memberRun(45);
     const std::string cp852Line = std::string("čćžšđ ČĆŽŠĐ § "_cp) + memberRun(45);
     const std::string droppedBytes = "Dobar\r\ndan,\tkako\nste? ^`~" + std::string("é"_cp);
@@ -130,6 +147,19 @@ std::vector<LoaderCase> loaderCases() {
                    ::setenv("PATH", (dir / "drugdje").c_str(), 1);
                },
                1, practiceLine(5)),
+        loaded("PATH before the prepared texts", "ta001.txt",
+               [](const fs::path& dir) {
+                   fs::create_directory(dir / "drugdje");
+                   writeFile(dir / "drugdje" / "ta001.txt", practiceFile(3));
+                   ::setenv("PATH", (dir / "drugdje").c_str(), 1);
+               },
+               3, practiceLine(1)),
+        loaded("only among the prepared texts", "ta001.txt",
+               [](const fs::path& dir) {
+                   fs::create_directory(dir / "prazno");
+                   ::setenv("PATH", (dir / "prazno").c_str(), 1);
+               },
+               prepared.lineCount, cp852ToUtf8(prepared.lines[0])),
     };
 }
 
