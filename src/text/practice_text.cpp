@@ -46,7 +46,9 @@ void showIntroduction() {
     useTextColour();
 }
 
-Text quoted(const Text& name) { return '"' + name + '"'; }
+Text quoted(const Text& name) {
+    return '"' + name + '"';
+}
 
 // Every refusal waits for Enter over the rest of the introduction screen.
 bool refuse(int background, int foreground, std::initializer_list<Text> rows) {
@@ -79,7 +81,9 @@ Text attributeWords(unsigned attributes) {
 
 // The prepared texts are found from any working directory, after everything the user's
 // own PATH offers.
-std::string searchedDirectories() { return environmentValue("PATH") + ":" + preparedTextsDirectories(); }
+std::string searchedDirectories() {
+    return environmentValue("PATH") + ":" + preparedTextsDirectories();
+}
 
 std::string readWholeFile(ByteFile& file) {
     std::string bytes;
@@ -144,7 +148,8 @@ bool loadPracticeText(PracticeText& text) {
         return refuseAsWarning(">> Datoteka " + quoted(name) +
                                " ne postoji u trenutnom radnom direktoriju ! <<");
     Text words = attributeWords(fileAttributes(path));
-    if (!words.empty()) return refuseAsWarning(">> Datoteka " + quoted(name) + " je " + words + " file. <<");
+    if (!words.empty())
+        return refuseAsWarning(">> Datoteka " + quoted(name) + " je " + words + " file. <<");
 
     useBlinkingAccentColour();
     writeCentred(19, Text("Učitavanje datoteke "_cp) + name + Text(". Molim Vas da pričekate."_cp));
@@ -155,8 +160,8 @@ bool loadPracticeText(PracticeText& text) {
     if (size > practiceFileLimit) {
         file->close();
         return refuse(4, 31,
-                      {Text(">> VAŽNO !!! Datoteka "_cp) + quoted(name) + " je velika " + std::to_string(size) +
-                           " Bytova. <<",
+                      {Text(">> VAŽNO !!! Datoteka "_cp) + quoted(name) + " je velika " +
+                           std::to_string(size) + " Bytova. <<",
                        Text(">> Najveća moguća veličina je 17700 Bytova. <<"_cp)});
     }
     std::string bytes = readWholeFile(*file);
@@ -164,7 +169,8 @@ bool loadPracticeText(PracticeText& text) {
     cutPracticeLines(practiceCodes(bytes), text);
     // Exactly as long as the loading line it is written over, so none of that shows.
     if (text.lineCount == 0)
-        return refuseAsWarning(">> Datoteka " + quoted(name) + Text(" je prekratka za vježbanje ! <<"_cp));
+        return refuseAsWarning(">> Datoteka " + quoted(name) +
+                               Text(" je prekratka za vježbanje ! <<"_cp));
     return true;
 }
 

@@ -19,16 +19,23 @@ namespace {
 // Rated by the seconds that ten keys took.
 constexpr RatingRule sentenceRating{10, 2, 4, 6};
 
-constexpr std::string_view continueQuestion = "Da li želite nastaviti vježbati sa ovom frazom ? [D/N]"_cp;
+constexpr std::string_view continueQuestion =
+    "Da li želite nastaviti vježbati sa ovom frazom ? [D/N]"_cp;
 
 // The two blanks after the > count in the centring.
 Text exerciseHeader(const PracticeText& text) {
     return Text("< Vježba na tekstu "_cp) + text.typedName + " >  ";
 }
 
-void useDisplayWindow() { setWindow(10, 7, 68, 10); }
-void useTypingWindow() { setWindow(10, 15, 68, 15); }
-void useWholeScreen() { setWindow(1, 1, 80, 25); }
+void useDisplayWindow() {
+    setWindow(10, 7, 68, 10);
+}
+void useTypingWindow() {
+    setWindow(10, 15, 68, 15);
+}
+void useWholeScreen() {
+    setWindow(1, 1, 80, 25);
+}
 
 // False when the user leaves with Escape.
 bool showStartScreen(const Text& header) {
@@ -91,7 +98,8 @@ TypedLine typeLine(const Text& line, int16_t lineNumber, DaySeconds start, int16
         auto expected = static_cast<uint8_t>(line[position - 1]);
         uint8_t code;
         for (;;) {
-            showSentencePointerAndMeter(start, position, (lineNumber - 1) * practiceLineLength + position);
+            showSentencePointerAndMeter(start, position,
+                                        (lineNumber - 1) * practiceLineLength + position);
             code = readKeyCode();
             if (code == expected) {
                 writeChar(code);
@@ -138,7 +146,8 @@ void runPass(const PracticeText& text, const Text& header) {
     int32_t keyCount = (lineNumber - 1) * practiceLineLength + typed.nextPosition;
     int32_t duration = resultDuration(start, secondsOfDay());
     showResults(errorCount, duration, keyCount);
-    showRating(sentenceRating, errorCount, roundToWhole(static_cast<double>(duration) / keyCount * 10));
+    showRating(sentenceRating, errorCount,
+               roundToWhole(static_cast<double>(duration) / keyCount * 10));
 }
 
 }  // namespace

@@ -17,7 +17,9 @@ constexpr int ratePerBlock = 15;
 constexpr uint8_t fullBlock = 219;
 constexpr uint8_t fadingShades[] = {178, 177, 176};  // ▓ ▒ ░
 
-void useTypingWindow() { setWindow(10, 7, 70, 14); }
+void useTypingWindow() {
+    setWindow(10, 7, 70, 14);
+}
 
 void showStartScreen() {
     drawScreenOutline("< Space - početak mjerenja >"_cp);

@@ -25,7 +25,7 @@ const std::string croatianLetters = "čćžšđ ČĆŽŠĐ § ";
 
 // Puts PATH back as it was, whatever a case set it to.
 class PathGuard {
-public:
+  public:
     PathGuard() {
         if (const char* value = std::getenv("PATH")) saved_ = value;
     }
@@ -36,7 +36,7 @@ public:
             ::unsetenv("PATH");
     }
 
-private:
+  private:
     std::optional<std::string> saved_;
 };
 
@@ -52,7 +52,8 @@ struct LoaderCase {
     std::string firstLine;
 };
 
-std::function<void(const fs::path&)> file(std::string name, std::string bytes, fs::perms perms = fs::perms(0644)) {
+std::function<void(const fs::path&)> file(std::string name, std::string bytes,
+                                          fs::perms perms = fs::perms(0644)) {
     return [=](const fs::path& dir) {
         writeFile(dir / name, bytes);
         fs::permissions(dir / name, perms);
@@ -72,16 +73,21 @@ std::string tooShort(const std::string& name) {
 }
 
 // `start` (practice characters only) made up to a whole line.
-std::string completedLine(const std::string& start) { return start + memberRun(59 - static_cast<int>(start.size())); }
+std::string completedLine(const std::string& start) {
+    return start + memberRun(59 - static_cast<int>(start.size()));
+}
 
 using Prepare = std::function<void(const fs::path&)>;
 
 LoaderCase refused(const char* what, std::string typed, Prepare prepare, std::string message,
-               std::string secondMessage = "") {
-    return {what, std::move(typed), std::move(prepare), std::move(message), std::move(secondMessage), 0, ""};
+                   std::string secondMessage = "") {
+    return {
+        what, std::move(typed), std::move(prepare), std::move(message), std::move(secondMessage), 0,
+        ""};
 }
 
-LoaderCase loaded(const char* what, std::string typed, Prepare prepare, int lineCount, std::string firstLine) {
+LoaderCase loaded(const char* what, std::string typed, Prepare prepare, int lineCount,
+                  std::string firstLine) {
     return {what, std::move(typed), std::move(prepare), "", "", lineCount, std::move(firstLine)};
 }
 
@@ -105,61 +111,74 @@ std::vector<LoaderCase> loaderCases() {
     return {
         refused("missing name", "nema.txt", nullptr, notFound("nema.txt")),
         refused("empty name", "", file("prazno.txt", practiceFile(2)), notFound("")),
-        refused("a directory", "mapa", [](const fs::path& dir) { fs::create_directory(dir / "mapa"); },
-                notFound("mapa")),
+        refused(
+            "a directory", "mapa", [](const fs::path& dir) { fs::create_directory(dir / "mapa"); },
+            notFound("mapa")),
         refused("read-only", "zasticen.txt", file("zasticen.txt", practiceFile(2), fs::perms(0444)),
                 protectedFile("zasticen.txt", " READ ONLY")),
         refused("hidden", ".skriven.txt", file(".skriven.txt", practiceFile(2)),
                 protectedFile(".skriven.txt", " HIDDEN")),
-        refused("read-only and system", "cijev",
-                [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "cijev").c_str(), 0444), 0); },
-                protectedFile("cijev", " READ ONLY SYSTEM")),
-        loaded("17,700 bytes in 300 full lines", "puna.txt", file("puna.txt", memberRun(17'700)), 299,
-               memberRun(59)),
+        refused(
+            "read-only and system", "cijev",
+            [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "cijev").c_str(), 0444), 0); },
+            protectedFile("cijev", " READ ONLY SYSTEM")),
+        loaded("17,700 bytes in 300 full lines", "puna.txt", file("puna.txt", memberRun(17'700)),
+               299, memberRun(59)),
         refused("17,701 bytes", "velika.txt", file("velika.txt", memberRun(17'701)),
                 ">> VAŽNO !!! Datoteka \"velika.txt\" je velika 17701 Bytova. <<",
                 ">> Najveća moguća veličina je 17700 Bytova. <<"),
         refused("0 bytes", "nula.txt", file("nula.txt", ""), tooShort("nula.txt")),
-        refused("58 and a line end", "t58.txt", file("t58.txt", memberRun(58) + "\n"), tooShort("t58.txt")),
-        loaded("59 and a line end", "t59.txt", file("t59.txt", memberRun(59) + "\n"), 1, memberRun(59)),
-        refused("59 ending the file", "t59k.txt", file("t59k.txt", memberRun(59)), tooShort("t59k.txt")),
-        loaded("118 ending the file", "t118.txt", file("t118.txt", memberRun(118)), 1, memberRun(59)),
-        loaded("118 and a line end", "t118n.txt", file("t118n.txt", memberRun(118) + "\n"), 2, memberRun(59)),
-        loaded("120 and a line end", "t120.txt", file("t120.txt", memberRun(120) + "\n"), 2, memberRun(59)),
-        loaded("17,700 bytes in lines with their line ends", "linije.txt", file("linije.txt", practiceFile(295)),
-               295, practiceLine(1)),
+        refused("58 and a line end", "t58.txt", file("t58.txt", memberRun(58) + "\n"),
+                tooShort("t58.txt")),
+        loaded("59 and a line end", "t59.txt", file("t59.txt", memberRun(59) + "\n"), 1,
+               memberRun(59)),
+        refused("59 ending the file", "t59k.txt", file("t59k.txt", memberRun(59)),
+                tooShort("t59k.txt")),
+        loaded("118 ending the file", "t118.txt", file("t118.txt", memberRun(118)), 1,
+               memberRun(59)),
+        loaded("118 and a line end", "t118n.txt", file("t118n.txt", memberRun(118) + "\n"), 2,
+               memberRun(59)),
+        loaded("120 and a line end", "t120.txt", file("t120.txt", memberRun(120) + "\n"), 2,
+               memberRun(59)),
+        loaded("17,700 bytes in lines with their line ends", "linije.txt",
+               file("linije.txt", practiceFile(295)), 295, practiceLine(1)),
         loaded("dropped bytes and joined words", "spojeno.txt",
-               file("spojeno.txt", droppedBytes + memberRun(41) + "\n"), 1, completedLine("Dobardan,kakoste? ")),
+               file("spojeno.txt", droppedBytes + memberRun(41) + "\n"), 1,
+               completedLine("Dobardan,kakoste? ")),
         loaded("UTF-8 letters", "utf8.txt", file("utf8.txt", utf8Line + "\n"), 1, utf8Line),
         loaded("CP852 letters", "cp852.txt", file("cp852.txt", cp852Line + "\n"), 1, utf8Line),
-        loaded("only along PATH", "put.txt",
-               [](const fs::path& dir) {
-                   fs::create_directory(dir / "drugdje");
-                   writeFile(dir / "drugdje" / "put.txt", practiceFile(3));
-                   ::setenv("PATH", ("/nema/ovdje::" + (dir / "drugdje").string()).c_str(), 1);
-               },
-               3, practiceLine(1)),
-        loaded("the working directory before PATH", "oba.txt",
-               [](const fs::path& dir) {
-                   fs::create_directory(dir / "drugdje");
-                   writeFile(dir / "drugdje" / "oba.txt", practiceFile(3));
-                   writeFile(dir / "oba.txt", practiceLine(5) + "\n");
-                   ::setenv("PATH", (dir / "drugdje").c_str(), 1);
-               },
-               1, practiceLine(5)),
-        loaded("PATH before the prepared texts", "ta001.txt",
-               [](const fs::path& dir) {
-                   fs::create_directory(dir / "drugdje");
-                   writeFile(dir / "drugdje" / "ta001.txt", practiceFile(3));
-                   ::setenv("PATH", (dir / "drugdje").c_str(), 1);
-               },
-               3, practiceLine(1)),
-        loaded("only among the prepared texts", "ta001.txt",
-               [](const fs::path& dir) {
-                   fs::create_directory(dir / "prazno");
-                   ::setenv("PATH", (dir / "prazno").c_str(), 1);
-               },
-               prepared.lineCount, cp852ToUtf8(prepared.lines[0])),
+        loaded(
+            "only along PATH", "put.txt",
+            [](const fs::path& dir) {
+                fs::create_directory(dir / "drugdje");
+                writeFile(dir / "drugdje" / "put.txt", practiceFile(3));
+                ::setenv("PATH", ("/nema/ovdje::" + (dir / "drugdje").string()).c_str(), 1);
+            },
+            3, practiceLine(1)),
+        loaded(
+            "the working directory before PATH", "oba.txt",
+            [](const fs::path& dir) {
+                fs::create_directory(dir / "drugdje");
+                writeFile(dir / "drugdje" / "oba.txt", practiceFile(3));
+                writeFile(dir / "oba.txt", practiceLine(5) + "\n");
+                ::setenv("PATH", (dir / "drugdje").c_str(), 1);
+            },
+            1, practiceLine(5)),
+        loaded(
+            "PATH before the prepared texts", "ta001.txt",
+            [](const fs::path& dir) {
+                fs::create_directory(dir / "drugdje");
+                writeFile(dir / "drugdje" / "ta001.txt", practiceFile(3));
+                ::setenv("PATH", (dir / "drugdje").c_str(), 1);
+            },
+            3, practiceLine(1)),
+        loaded(
+            "only among the prepared texts", "ta001.txt",
+            [](const fs::path& dir) {
+                fs::create_directory(dir / "prazno");
+                ::setenv("PATH", (dir / "prazno").c_str(), 1);
+            },
+            prepared.lineCount, cp852ToUtf8(prepared.lines[0])),
     };
 }
 
@@ -193,7 +212,8 @@ int characterCount(const std::string& utf8) {
 std::string centredRow(const std::string& message) {
     int length = characterCount(message);
     int column = 40 - length / 2;
-    return "│" + std::string(column - 2, ' ') + message + std::string(79 - column - length, ' ') + "│";
+    return "│" + std::string(column - 2, ' ') + message + std::string(79 - column - length, ' ') +
+           "│";
 }
 
 std::string bottomBorder() {
@@ -207,7 +227,8 @@ TEST(PracticeTextLoading, IntroductionNamesThePreparedFilesAndEchoesTheName) {
     run.keys("\r").keys("c");
     EXPECT_EQ(run.text(3, 3, 17), "► Cijele rečenice");
     EXPECT_EQ(run.text(3, 5, 58), "  Ovdje možete vježbati na gotovim rečenicama, tj. tekstu.");
-    EXPECT_EQ(run.text(3, 11, 65), "  ta001.txt, ta002.txt ... ta132.txt. Ako želite, možete vježbati");
+    EXPECT_EQ(run.text(3, 11, 65),
+              "  ta001.txt, ta002.txt ... ta132.txt. Ako želite, možete vježbati");
     EXPECT_EQ(run.cell(5, 11).foreground, 14);
     EXPECT_EQ(run.cell(14, 11).foreground, 15);
     EXPECT_EQ(run.cell(16, 11).foreground, 14);
@@ -254,7 +275,8 @@ TEST(PracticeTextLoading, RefusalBlinksOnRedWithAWarningAndWaitsForEnter) {
 
 TEST(PracticeTextLoading, SizeRefusalIsBlinkingWhiteOnRedOverTheLoadingLine) {
     Session run = typeTextName("v.txt", file("v.txt", std::string(20'000, 'a')));
-    EXPECT_EQ(run.row(19), centredRow(">> VAŽNO !!! Datoteka \"v.txt\" je velika 20000 Bytova. <<"));
+    EXPECT_EQ(run.row(19),
+              centredRow(">> VAŽNO !!! Datoteka \"v.txt\" je velika 20000 Bytova. <<"));
     EXPECT_EQ(run.row(20), centredRow(">> Najveća moguća veličina je 17700 Bytova. <<"));
     EXPECT_EQ(run.cell(12, 19).background, 4);
     EXPECT_EQ(run.cell(12, 19).foreground, 15);
@@ -270,7 +292,7 @@ TEST(PracticeTextLoading, TooShortRefusalLeavesNothingOfTheLoadingLine) {
 
 // The cutter and the decoder on what the screens cannot show.
 class PracticeLines : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override { fillCharacterClasses(); }
 };
 
@@ -300,8 +322,10 @@ TEST_F(PracticeLines, KeepBlanksWhereTheyFallAndCutInsideWords) {
 TEST_F(PracticeLines, HoldTheClassesAndTheBlankOnly) {
     CharSet members = practiceCharacters();
     EXPECT_EQ(members.listed().size(), 103u);
-    for (int code : {134, 159, 167, 208, 231, 143, 166, 172, 209, 230, 245, 32}) EXPECT_TRUE(members.contains(static_cast<uint8_t>(code))) << code;
-    for (int code : {int{'^'}, int{'`'}, int{'~'}, 9, 10, 13, 127, 130, 0}) EXPECT_FALSE(members.contains(static_cast<uint8_t>(code))) << code;
+    for (int code : {134, 159, 167, 208, 231, 143, 166, 172, 209, 230, 245, 32})
+        EXPECT_TRUE(members.contains(static_cast<uint8_t>(code))) << code;
+    for (int code : {int{'^'}, int{'`'}, int{'~'}, 9, 10, 13, 127, 130, 0})
+        EXPECT_FALSE(members.contains(static_cast<uint8_t>(code))) << code;
 }
 
 TEST_F(PracticeLines, DecodeUtf8WithMultiByteSequencesAndTakeEverythingElseAsItIs) {

@@ -8,9 +8,12 @@ namespace {
 
 // The start screen of a text of practiceFile(lines) named "tekst.txt".
 Session startScreen(int lines, TimeOfDay time = {10, 0, 0, 0}) {
-    return typeTextName("tekst.txt", [=](const std::filesystem::path& dir) {
-        writeFile(dir / "tekst.txt", practiceFile(lines));
-    }, time);
+    return typeTextName(
+        "tekst.txt",
+        [=](const std::filesystem::path& dir) {
+            writeFile(dir / "tekst.txt", practiceFile(lines));
+        },
+        time);
 }
 
 Session exercise(int lines, TimeOfDay time = {10, 0, 0, 0}) {
@@ -19,17 +22,23 @@ Session exercise(int lines, TimeOfDay time = {10, 0, 0, 0}) {
     return run;
 }
 
-std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+std::string trimmed(std::string text) {
+    return text.erase(text.find_last_not_of(' ') + 1);
+}
 
 // The rating's place on row 17 or 18, trailing blanks dropped.
-std::string ratingAt(const Session& run, int row) { return trimmed(run.text(40, row, 22)); }
+std::string ratingAt(const Session& run, int row) {
+    return trimmed(run.text(40, row, 22));
+}
 
 struct Results {
     std::string errors, duration, keysPerMinute, wordsPerMinute;
 };
 
 // Columns 3 to 39 of a results row, left of the rating.
-std::string resultRow(const Session& run, int row) { return trimmed(run.text(3, row, 37)); }
+std::string resultRow(const Session& run, int row) {
+    return trimmed(run.text(3, row, 37));
+}
 
 Results resultsOf(const Session& run) {
     return {resultRow(run, 17), resultRow(run, 18), resultRow(run, 20), resultRow(run, 21)};
@@ -42,7 +51,9 @@ std::string repeated(const std::string& glyph, int times) {
 }
 
 // The display window's three text rows and the typing line, within columns 10 to 68.
-std::string displayRow(const Session& run, int row) { return run.text(10, row, 59); }
+std::string displayRow(const Session& run, int row) {
+    return run.text(10, row, 59);
+}
 
 const std::string blankLine(59, ' ');
 
@@ -203,11 +214,14 @@ TEST(SentenceExercise, MoreThanTenErrorsRateTooManyErrors) {
         int wrongKeys;
         std::string row17, row18;
     };
-    for (const Case& c : {Case{9, "", "Vrlo dobar rezultat !"}, Case{10, "Previše grešaka !", ""}}) {
+    for (const Case& c :
+         {Case{9, "", "Vrlo dobar rezultat !"}, Case{10, "Previše grešaka !", ""}}) {
         SCOPED_TRACE(c.wrongKeys);
         Session run = exercise(2);
         // Wrong keys, each charged to the first character; Escape is one more error.
-        run.keys(std::string(static_cast<std::size_t>(c.wrongKeys), '!')).keys(practiceLine(1).substr(0, 10)).keys("\x1b");
+        run.keys(std::string(static_cast<std::size_t>(c.wrongKeys), '!'))
+            .keys(practiceLine(1).substr(0, 10))
+            .keys("\x1b");
         EXPECT_EQ(resultRow(run, 17), "Broj grešaka:      " + std::to_string(c.wrongKeys + 1));
         EXPECT_EQ(ratingAt(run, 17), c.row17);
         EXPECT_EQ(ratingAt(run, 18), c.row18);

@@ -21,7 +21,9 @@ Session measuring(TimeOfDay time = {10, 0, 0, 0}) {
     return run;
 }
 
-std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+std::string trimmed(std::string text) {
+    return text.erase(text.find_last_not_of(' ') + 1);
+}
 
 std::string repeated(const std::string& glyph, int times) {
     std::string line;
@@ -30,14 +32,17 @@ std::string repeated(const std::string& glyph, int times) {
 }
 
 // The figure and the bar on row 17, from column 3.
-std::string meter(const Session& run) { return trimmed(run.text(3, 17, 76)); }
+std::string meter(const Session& run) {
+    return trimmed(run.text(3, 17, 76));
+}
 
 struct Summary {
     std::string duration, keysPerMinute, wordsPerMinute;
 };
 
 Summary summaryOf(const Session& run) {
-    return {trimmed(run.text(5, 19, 40)), trimmed(run.text(5, 21, 40)), trimmed(run.text(5, 22, 40))};
+    return {trimmed(run.text(5, 19, 40)), trimmed(run.text(5, 21, 40)),
+            trimmed(run.text(5, 22, 40))};
 }
 
 TEST(SpeedTest, StartScreenWaitsForSpaceAlone) {
@@ -45,7 +50,8 @@ TEST(SpeedTest, StartScreenWaitsForSpaceAlone) {
     EXPECT_EQ(run.text(3, 3, 22), "► Koliko brzo tipkam ?");
     EXPECT_EQ(run.text(29, 1, 23), "< TASTO - verzija 1.0 >");
     EXPECT_EQ(run.text(26, 25, 28), "< Space - početak mjerenja >");
-    EXPECT_EQ(run.text(7, 5, 67), " Unesite tekst bilo koje duljine. Kad ste gotovi, stisnite <Enter>:");
+    EXPECT_EQ(run.text(7, 5, 67),
+              " Unesite tekst bilo koje duljine. Kad ste gotovi, stisnite <Enter>:");
     EXPECT_EQ(run.cell(8, 5).foreground, 14);
     EXPECT_EQ(run.cursorColumn(), 80);
     EXPECT_EQ(run.cursorRow(), 25);

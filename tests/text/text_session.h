@@ -19,14 +19,18 @@ inline void writeFile(const std::filesystem::path& path, std::string_view bytes)
 // `count` practice characters, letters and digits in turn from `offset` on, so that
 // neighbouring lines differ.
 inline std::string memberRun(int count, int offset = 0) {
-    static constexpr std::string_view cycle = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    static constexpr std::string_view cycle =
+        "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
     std::string run;
-    for (int i = 0; i < count; ++i) run += cycle[static_cast<std::size_t>(i + offset) % cycle.size()];
+    for (int i = 0; i < count; ++i)
+        run += cycle[static_cast<std::size_t>(i + offset) % cycle.size()];
     return run;
 }
 
 // Line n (from 1) of the texts written by practiceFile.
-inline std::string practiceLine(int n) { return memberRun(59, 7 * n); }
+inline std::string practiceLine(int n) {
+    return memberRun(59, 7 * n);
+}
 
 // `lines` practised lines, each in a line of the file of its own.
 inline std::string practiceFile(int lines) {
