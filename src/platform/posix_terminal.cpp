@@ -176,6 +176,9 @@ PosixTerminal::~PosixTerminal() {
 
 void PosixTerminal::present(const TextScreen& screen) {
     takeSignals();
+    // Keys typed while the program was busy are taken now, so a Ctrl+C among them ends it
+    // here rather than at the next key read.
+    if (waitForInput(SteadyClock::now())) readInput();
     screen_ = screen;
     showFrame();
 }

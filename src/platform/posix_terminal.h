@@ -25,9 +25,9 @@ public:
     PosixTerminal(const PosixTerminal&) = delete;
     PosixTerminal& operator=(const PosixTerminal&) = delete;
 
+    // Ctrl+C ends the program at the next frame or key read, as Ctrl+Break did; so do
+    // SIGINT, SIGTERM and SIGHUP, and the end of the terminal's input.
     void present(const TextScreen& screen) override;
-    // Ctrl+C ends the program here, as Ctrl+Break did; so do SIGINT, SIGTERM and SIGHUP
-    // when they come, and the end of the terminal's input.
     std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) override;
     void ringBell() override { ++bells_; }
 

@@ -14,6 +14,17 @@ bool exitedWith(std::optional<int> status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
+// The row that holds the text, or an empty string when none does.
+std::string rowWith(const VtermScreen& s, std::string_view what) {
+    for (int row = 1; row <= s.rows(); ++row) {
+        std::string text = s.text(1, row, s.columns());
+        if (text.find(what) != std::string::npos) return text;
+    }
+    return {};
+}
+
+bool shows(const VtermScreen& s, std::string_view what) { return !rowWith(s, what).empty(); }
+
 // The title screen: the logo's rows 3 to 12 from column 5, the credit lines below.
 bool titleShown(const VtermScreen& s) { return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja"; }
 
@@ -24,7 +35,7 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     run.settle();
 
     // The logo: blinking full blocks in the accent colour and blinking shades in the text
-    // colour of scheme 1 (yellow and white on blue), nothing else blinking.
+    // colour of scheme 1 (yellow and white on blue); the credit lines below stand still.
     int blocks = 0, shades = 0;
     for (int row = 3; row <= 12; ++row) {
         for (int column = 5; column <= 74; ++column) {
@@ -51,31 +62,19 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     EXPECT_FALSE(run.screen().cursorVisible());
 
     run.send("\r");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
-        for (int row = 1; row <= 25; ++row)
-            if (s.text(1, row, 80).find("< Vježbe >") != std::string::npos) return true;
-        return false;
-    })) << "no main menu";
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "< Vježbe >"); })) << "no main menu";
     run.settle();
-    auto rowWith = [&](std::string_view what) {
-        for (int row = 1; row <= 25; ++row) {
-            std::string text = run.screen().text(1, row, 80);
-            if (text.find(what) != std::string::npos) return text;
-        }
-        return std::string();
-    };
-    EXPECT_NE(rowWith("(boja 1/6)"), "");
-    EXPECT_NE(rowWith("Zvučni signali: Uključeno"), "");
+    EXPECT_TRUE(shows(run.screen(), "(boja 1/6)"));
+    EXPECT_TRUE(shows(run.screen(), "Zvučni signali: Uključeno"));
 
     run.send("n");
-    EXPECT_TRUE(run.waitUntil([&](const VtermScreen&) { return !rowWith("(boja 2/6)").empty(); }));
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "(boja 2/6)"); }));
     run.send("z");
-    EXPECT_TRUE(run.waitUntil([&](const VtermScreen&) { return !rowWith("Zvučni signali: Isključeno").empty(); }));
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Zvučni signali: Isključeno"); }));
 
     run.send("i");
-    ASSERT_TRUE(run.waitUntil([&](const VtermScreen&) {
-        return !rowWith("Hvala Vam što ste koristili program").empty();
-    })) << "no closing screen";
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Hvala Vam što ste koristili program"); }))
+        << "no closing screen";
     run.settle(std::chrono::milliseconds(300));
     run.send("x");
     std::optional<int> status = run.waitForExit();
@@ -94,6 +93,21 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     EXPECT_TRUE(run.screen().cursorVisible());
     EXPECT_EQ(run.screen().cursorRow(), 1);
     EXPECT_EQ(run.screen().cursorColumn(), 1);
+}
+
+TEST(EndToEnd, EscapeAloneLeavesTheTitleScreenButTheKeysThatStartWithItDoNot) {
+    WorkingDirectory dir;
+    PtySession run(dir.path());
+    ASSERT_TRUE(run.waitUntil(titleShown));
+    for (const char* key : {"\x1b[A", "\x1bOP", "\x1b[[A", "\x1b[15;2~", "\x1b[3$", "\x1b[99~"}) run.send(key);
+    run.pump(std::chrono::milliseconds(200));
+    EXPECT_TRUE(titleShown(run.screen()));
+
+    run.send("\x1b");
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Hvala Vam što ste koristili program"); }));
+    run.settle(std::chrono::milliseconds(300));
+    run.send("x");
+    EXPECT_TRUE(exitedWith(run.waitForExit(), 0));
 }
 
 }  // namespace
