@@ -47,6 +47,18 @@ const IdleScenario idleScenarios[] = {
     {"clock screen", {"\r", "t"}, milliseconds(3000)},
 };
 
+// A character drill typed back as dealt, one key every `pace`, then D for the next deal.
+struct DrillScenario {
+    const char* name;
+    Way way;  // to the drill's start prompt
+    int drills;
+    milliseconds pace;
+};
+
+const DrillScenario drillScenarios[] = {
+    {"drill, dealt line at a steady pace", {"\r", "s"}, 3, milliseconds(120)},
+};
+
 constexpr int startUps = 15;
 
 bool titleShown(const VtermScreen& s) { return s.text(21, 25, 20) == "< Enter - nastavak >"; }
@@ -124,6 +136,38 @@ void measureIdle(const IdleScenario& scenario) {
                 duration<double>(scenario.duration).count(), written);
 }
 
+// Every key moves the pointer and the meter; the last one of a drill also brings the
+// results, so the median is the figure for typing.
+void measureDrill(const DrillScenario& scenario) {
+    constexpr int positions = 35;
+    WorkingDirectory dir;
+    PtySession run(dir.path());
+    if (!run.waitUntil(titleShown)) return;
+    run.settle();
+    follow(run, scenario.way);
+    std::vector<double> bytes;
+    nanoseconds cpu{0};
+    for (int drill = 0; drill < scenario.drills; ++drill) {
+        answer(run, " ");
+        for (int position = 1; position <= positions; ++position) {
+            // Position p of the dealt line stands at column 2p + 3 of row 8.
+            std::string expected = run.screen().text(2 * position + 3, 8, 1);
+            nanoseconds before = run.cpuTime();
+            bytes.push_back(static_cast<double>(answer(run, expected)));
+            cpu += run.cpuTime() - before;
+            run.pump(scenario.pace);
+        }
+        if (run.screen().text(3, 17, 20) != "Broj grešaka:      0") {
+            std::printf("%s: the dealt line was not typed back as dealt\n", scenario.name);
+            return;
+        }
+        answer(run, "d");
+    }
+    std::printf("%-34s %7.0f bytes per key (median, target 100; max %.0f), %6.1f us CPU per key\n",
+                scenario.name, median(bytes), *std::max_element(bytes.begin(), bytes.end()),
+                microseconds(cpu) / static_cast<double>(bytes.size()));
+}
+
 }  // namespace
 }  // namespace tasto::test
 
@@ -131,5 +175,6 @@ int main() {
     using namespace tasto::test;
     measureStartUp();
     for (const KeystrokeScenario& scenario : keystrokeScenarios) measureKeystrokes(scenario);
+    for (const DrillScenario& scenario : drillScenarios) measureDrill(scenario);
     for (const IdleScenario& scenario : idleScenarios) measureIdle(scenario);
 }
