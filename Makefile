@@ -32,7 +32,9 @@ test:
 install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
+# The pty benchmark reads the program through libvterm, one of the test packages.
 bench: build
+	@tools/ensure-deps.sh test
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 
 clean:
