@@ -1,0 +1,139 @@
+// The password gate and `--init` of the built program in a real terminal: what a user sees
+// before the title screen, and what stays in the terminal when the gate ends the program.
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <iterator>
+
+#include "e2e/pty_session.h"
+#include "password/password_file.h"
+
+namespace tasto::test {
+namespace {
+
+namespace fs = std::filesystem;
+using std::chrono::milliseconds;
+
+bool exitedWith(std::optional<int> status, int code) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
+bool titleShown(const VtermScreen& s) { return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja"; }
+
+void storePassword(const fs::path& dir, std::string_view password) {
+    PasswordFileBytes bytes = encodePasswordFile(password, statePasswordSet);
+    std::ofstream(dir / passwordFileName, std::ios::binary | std::ios::trunc)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+std::string contentOf(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A whole row of the terminal: the text and blanks to its end.
+std::string wholeRow(std::string_view utf8) {
+    std::string row(utf8);
+    int characters = 0;
+    for (char byte : utf8) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return row + std::string(80 - characters, ' ');
+}
+
+const char* const prompt = " Unesite korisničku lozinku: ";
+
+TEST(PasswordGateEndToEnd, AWrongPasswordLeavesBothLinesInTheTerminal) {
+    WorkingDirectory dir;
+    storePassword(dir.path(), "tajna");
+    PtySession run(dir.path());
+    ASSERT_TRUE(run.waitForText(1, 1, prompt)) << run.output();
+    run.send("Tajna\r");
+    std::optional<int> status = run.waitForExit();
+    EXPECT_TRUE(exitedWith(status, 0)) << (status ? *status : -1);
+    run.settle();
+
+    EXPECT_EQ(run.screen().text(1, 1, 80), wholeRow(std::string(prompt) + "*****"));
+    EXPECT_EQ(run.screen().text(1, 2, 80), wholeRow(" Upisana lozinka nije točna. Ulazak u program nije omogućen."));
+    EXPECT_EQ(run.screen().text(1, 3, 80), wholeRow(" Savjet - pazite na velika i mala slova !"));
+    ShownCell wrong = run.screen().cell(2, 2), shown = run.screen().cell(2, 3);
+    EXPECT_FALSE(wrong.blink);
+    EXPECT_TRUE(shown.blink);
+    EXPECT_EQ(shown.foreground, paletteOfDosColour[15]);
+    EXPECT_EQ(run.output().find("Tajna"), std::string::npos) << "the typed password went to the terminal";
+    EXPECT_TRUE(run.screen().cursorVisible());
+    EXPECT_GE(run.screen().cursorRow(), 4);
+}
+
+TEST(PasswordGateEndToEnd, TheRightPasswordOpensTheProgram) {
+    WorkingDirectory dir;
+    storePassword(dir.path(), "tajna");
+    PtySession run(dir.path());
+    ASSERT_TRUE(run.waitForText(1, 1, prompt)) << run.output();
+    run.send("taj");
+    ASSERT_TRUE(run.waitForText(30, 1, "***"));
+    run.send("na\r");
+    ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
+    run.send("\x1b");
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        for (int row = 1; row <= 25; ++row)
+            if (s.text(1, row, 80).find("Hvala Vam") != std::string::npos) return true;
+        return false;
+    }));
+    run.settle(milliseconds(300));
+    run.send("x");
+    EXPECT_TRUE(exitedWith(run.waitForExit(), 0));
+    EXPECT_EQ(run.output().find("tajna"), std::string::npos);
+}
+
+TEST(PasswordGateEndToEnd, WithoutAPasswordFileTheProgramSaysSoAndEnds) {
+    WorkingDirectory dir;
+    fs::remove(dir.path() / passwordFileName);
+    PtySession run(dir.path());
+    std::optional<int> status = run.waitForExit();
+    EXPECT_TRUE(exitedWith(status, 0)) << (status ? *status : -1);
+    run.settle();
+    EXPECT_EQ(run.screen().text(1, 1, 80),
+              wholeRow(" Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti."));
+    for (int row = 2; row <= 25; ++row) EXPECT_EQ(run.screen().text(1, row, 80), std::string(80, ' ')) << row;
+}
+
+TEST(PasswordGateEndToEnd, InitMakesAFileWithoutAPasswordAndNeverReplacesOne) {
+    WorkingDirectory dir;
+    const fs::path file = dir.path() / passwordFileName;
+    storePassword(dir.path(), "tajna");
+    const std::string stored = contentOf(file);
+    {
+        PtySession run(dir.path(), {.arguments = {"--init"}});
+        EXPECT_TRUE(exitedWith(run.waitForExit(), 1));
+        run.settle();
+        EXPECT_EQ(run.screen().text(1, 1, 80), wholeRow("tasto: lozinka.dat exists already and is left as it is"));
+    }
+    EXPECT_EQ(contentOf(file), stored);
+
+    fs::remove(file);
+    {
+        PtySession run(dir.path(), {.arguments = {"--init"}});
+        EXPECT_TRUE(exitedWith(run.waitForExit(), 0));
+    }
+    PasswordFileBytes fresh = encodePasswordFile("", stateNoPassword);
+    EXPECT_EQ(contentOf(file), std::string(fresh.begin(), fresh.end()));
+    struct stat info {};
+    ASSERT_EQ(::stat(file.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 07777, 0600u);
+    {
+        PtySession run(dir.path());
+        EXPECT_TRUE(run.waitUntil(titleShown)) << run.output();
+    }
+    {
+        PtySession run(dir.path(), {.arguments = {"--help"}});
+        EXPECT_TRUE(exitedWith(run.waitForExit(), 2));
+        run.settle();
+        EXPECT_EQ(run.screen().text(1, 1, 80), wholeRow("usage: tasto [--init]"));
+    }
+}
+
+}  // namespace
+}  // namespace tasto::test
