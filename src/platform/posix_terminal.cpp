@@ -188,7 +188,8 @@ std::optional<uint8_t> PosixTerminal::readKey(std::optional<Milliseconds> timeou
     if (timeout) deadline = SteadyClock::now() + *timeout;
     for (;;) {
         takeSignals();
-        if (!codes_.empty()) {
+        // Keys wait while the notice hides the screen: none acts on what the user cannot see.
+        if (!codes_.empty() && !tooSmall_) {
             uint8_t code = codes_.front();
             codes_.pop_front();
             return code;

@@ -136,9 +136,10 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
 
     run.resize(60, 20);
     EXPECT_TRUE(run.waitForText(1, 1, "TASTO treba prozor od barem 80x25 znakova; ovaj ima 60x20."));
-    // Keys still count while the notice shows.
+    // A key typed while the notice shows waits for the screen to come back.
     run.send("\r");
     run.settle();
+    EXPECT_TRUE(run.screen().text(1, 1, 5) == "TASTO");
     run.resize(80, 25);
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.text(30, 1, 20).find("TASTO") != std::string::npos; }))
         << "no main menu after the resize";
