@@ -61,20 +61,25 @@ const DrillScenario drillScenarios[] = {
 
 constexpr int startUps = 15;
 
-bool titleShown(const VtermScreen& s) { return s.text(21, 25, 20) == "< Enter - nastavak >"; }
+bool titleShown(const VtermScreen& s) {
+    return s.text(21, 25, 20) == "< Enter - nastavak >";
+}
 
 double median(std::vector<double> values) {
     std::sort(values.begin(), values.end());
     return values[values.size() / 2];
 }
 
-double microseconds(nanoseconds t) { return duration<double, std::micro>(t).count(); }
+double microseconds(nanoseconds t) {
+    return duration<double, std::micro>(t).count();
+}
 
 // Sends the key and takes the program's answer whole; returns the bytes it wrote.
 std::size_t answer(PtySession& run, const std::string& key) {
     std::size_t before = run.output().size();
     run.send(key);
-    run.waitUntil([&](const VtermScreen&) { return run.output().size() > before; }, milliseconds(2000));
+    run.waitUntil([&](const VtermScreen&) { return run.output().size() > before; },
+                  milliseconds(2000));
     run.settle(milliseconds(5));
     return run.output().size() - before;
 }
@@ -101,8 +106,9 @@ void measureStartUp() {
         cpu.push_back(microseconds(run.cpuTime()) / 1000);
         frameBytes = run.output().size();
     }
-    std::printf("%-34s %7.2f ms to the first frame (median of %d, target 20), %.2f ms CPU, %zu bytes\n",
-                "start-up", median(toFrame), startUps, median(cpu), frameBytes);
+    std::printf(
+        "%-34s %7.2f ms to the first frame (median of %d, target 20), %.2f ms CPU, %zu bytes\n",
+        "start-up", median(toFrame), startUps, median(cpu), frameBytes);
 }
 
 void measureKeystrokes(const KeystrokeScenario& scenario) {
@@ -118,8 +124,9 @@ void measureKeystrokes(const KeystrokeScenario& scenario) {
         bytes.push_back(static_cast<double>(answer(run, scenario.keys[i % scenario.keys.size()])));
         cpu += run.cpuTime() - before;
     }
-    std::printf("%-34s %7.0f bytes per key (median; max %.0f), %6.1f us CPU per key (target 50)\n", scenario.name,
-                median(bytes), *std::max_element(bytes.begin(), bytes.end()), microseconds(cpu) / scenario.count);
+    std::printf("%-34s %7.0f bytes per key (median; max %.0f), %6.1f us CPU per key (target 50)\n",
+                scenario.name, median(bytes), *std::max_element(bytes.begin(), bytes.end()),
+                microseconds(cpu) / scenario.count);
 }
 
 void measureIdle(const IdleScenario& scenario) {

@@ -40,7 +40,8 @@ void FrameRenderer::render(const TextScreen& screen, std::string& out) {
     }
     for (int row = 1; row <= TextScreen::rows; ++row) {
         // Most rows of most frames are as they were; a row compare passes them quickly.
-        if (!everyCell && std::memcmp(&screen.cell(1, row), shown_[row - 1].data(), sizeof shown_[row - 1]) == 0)
+        if (!everyCell &&
+            std::memcmp(&screen.cell(1, row), shown_[row - 1].data(), sizeof shown_[row - 1]) == 0)
             continue;
         for (int column = 1; column <= TextScreen::columns; ++column) {
             const Cell& cell = screen.cell(column, row);
@@ -106,11 +107,13 @@ void FrameRenderer::setAttribute(uint8_t attribute, std::string& out) {
     if (bright_ == BrightColours::bold) {
         bool bright = foreground >= 8;
         if (fresh ? bright : bright != (last.foreground() >= 8)) parameter(bright ? 1 : 22);
-        if (fresh || (foreground & 7) != (last.foreground() & 7)) parameter(30 + ansiColour(foreground));
+        if (fresh || (foreground & 7) != (last.foreground() & 7))
+            parameter(30 + ansiColour(foreground));
     } else if (fresh || foreground != last.foreground()) {
         parameter((foreground >= 8 ? 90 : 30) + ansiColour(foreground));
     }
-    if (fresh || next.background() != last.background()) parameter(40 + ansiColour(next.background()));
+    if (fresh || next.background() != last.background())
+        parameter(40 + ansiColour(next.background()));
     if (fresh ? next.blink() : next.blink() != last.blink()) parameter(next.blink() ? 5 : 25);
     out += 'm';
     attribute_ = attribute;

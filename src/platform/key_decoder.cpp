@@ -20,70 +20,56 @@ struct Step {
     std::vector<uint8_t> codes;
 };
 
-Step extended(std::size_t used, uint8_t scanCode) { return {used, {key::extendedKey, scanCode}}; }
-Step dropped(std::size_t used) { return {used, {}}; }
+Step extended(std::size_t used, uint8_t scanCode) {
+    return {used, {key::extendedKey, scanCode}};
+}
+Step dropped(std::size_t used) {
+    return {used, {}};
+}
+
+template <typename Name>
+struct Named {
+    Name name;
+    uint8_t code;
+};
+
+template <typename Name, std::size_t N>
+std::optional<uint8_t> lookUp(const Named<Name> (&table)[N], Name name) {
+    for (const Named<Name>& entry : table)
+        if (entry.name == name) return entry.code;
+    return std::nullopt;
+}
 
 // The keys named by the number of a `CSI n ~` sequence: the VT220 editing keypad and
-// function keys, also sent by tmux, screen, rxvt and the Linux console.
-std::optional<uint8_t> tildeKey(int number) {
-    switch (number) {
-        case 1:
-        case 7:  // rxvt
-            return key::home;
-        case 2: return key::insert;
-        case 3: return key::del;
-        case 4:
-        case 8:  // rxvt
-            return key::end;
-        case 5: return key::pageUp;
-        case 6: return key::pageDown;
-        case 11: case 12: case 13: case 14: case 15:
-            return static_cast<uint8_t>(key::f1 + number - 11);
-        case 17: case 18: case 19: case 20: case 21:
-            return static_cast<uint8_t>(key::f1 + 5 + number - 17);
-        case 23: return key::f11;
-        case 24: return key::f12;
-        default: return std::nullopt;
-    }
-}
+// function keys, also sent by tmux, screen, rxvt (7 and 8) and the Linux console.
+constexpr Named<int> tildeKeys[] = {
+    {1, key::home},    {7, key::home},    {2, key::insert},   {3, key::del},     {4, key::end},
+    {8, key::end},     {5, key::pageUp},  {6, key::pageDown}, {11, key::f1},     {12, key::f1 + 1},
+    {13, key::f1 + 2}, {14, key::f1 + 3}, {15, key::f1 + 4},  {17, key::f1 + 5}, {18, key::f1 + 6},
+    {19, key::f1 + 7}, {20, key::f1 + 8}, {21, key::f10},     {23, key::f11},    {24, key::f12},
+};
 
 // The keys named by the final letter of a CSI or SS3 sequence; modifiers in the
 // parameters (`CSI 1;5A`) give the same key.
-std::optional<uint8_t> letterKey(char final) {
-    switch (final) {
-        case 'A': return key::up;
-        case 'B': return key::down;
-        case 'C': return key::right;
-        case 'D': return key::left;
-        case 'H': return key::home;
-        case 'F': return key::end;
-        case 'P': case 'Q': case 'R': case 'S':
-            return static_cast<uint8_t>(key::f1 + final - 'P');
-        default: return std::nullopt;
-    }
-}
+constexpr Named<char> letterKeys[] = {
+    {'A', key::up},  {'B', key::down}, {'C', key::right},  {'D', key::left},   {'H', key::home},
+    {'F', key::end}, {'P', key::f1},   {'Q', key::f1 + 1}, {'R', key::f1 + 2}, {'S', key::f1 + 3},
+};
 
 // rxvt's shifted (CSI) and control (SS3) arrows, which carry no parameters.
-std::optional<uint8_t> rxvtArrow(char final) {
-    if (final < 'a' || final > 'd') return std::nullopt;
-    return letterKey(static_cast<char>(final - 'a' + 'A'));
-}
+constexpr Named<char> rxvtArrows[] = {
+    {'a', key::up},
+    {'b', key::down},
+    {'c', key::right},
+    {'d', key::left},
+};
 
-// The application keypad (SS3 p to y and the operators) types what its keys show.
-std::optional<uint8_t> keypadCode(char final) {
-    if (final >= 'p' && final <= 'y') return static_cast<uint8_t>('0' + final - 'p');
-    switch (final) {
-        case 'M': return key::enter;
-        case 'j': return '*';
-        case 'k': return '+';
-        case 'l': return ',';
-        case 'm': return '-';
-        case 'n': return '.';
-        case 'o': return '/';
-        case 'X': return '=';
-        default: return std::nullopt;
-    }
-}
+// The application keypad (SS3) types what its keys show.
+constexpr Named<char> keypadCodes[] = {
+    {'p', '0'}, {'q', '1'}, {'r', '2'}, {'s', '3'}, {'t', '4'},        {'u', '5'},
+    {'v', '6'}, {'w', '7'}, {'x', '8'}, {'y', '9'}, {'M', key::enter}, {'j', '*'},
+    {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'},        {'X', '='},
+};
 
 int firstNumber(std::string_view parameters) {
     int number = 0;
@@ -101,7 +87,8 @@ Step controlSequence(std::string_view in) {
     if (in.size() < 3) return {};
     if (in[2] == '[') {
         if (in.size() < 4) return {};
-        if (in[3] >= 'A' && in[3] <= 'E') return extended(4, static_cast<uint8_t>(key::f1 + in[3] - 'A'));
+        if (in[3] >= 'A' && in[3] <= 'E')
+            return extended(4, static_cast<uint8_t>(key::f1 + in[3] - 'A'));
         return dropped(4);
     }
     std::size_t i = 2;
@@ -115,11 +102,11 @@ Step controlSequence(std::string_view in) {
         // A private marker (`CSI ?`, `CSI >`) starts a report, never a key.
         if (!parameters.empty() && parameters[0] >= 0x3C) return dropped(used);
         if (parameters.empty()) {
-            if (auto k = rxvtArrow(final)) return extended(used, *k);
+            if (auto k = lookUp(rxvtArrows, final)) return extended(used, *k);
         }
         if (final == '~' || final == '$' || final == '^' || final == '@') {
-            if (auto k = tildeKey(firstNumber(parameters))) return extended(used, *k);
-        } else if (auto k = letterKey(final)) {
+            if (auto k = lookUp(tildeKeys, firstNumber(parameters))) return extended(used, *k);
+        } else if (auto k = lookUp(letterKeys, final)) {
             return extended(used, *k);
         }
         return dropped(used);
@@ -135,9 +122,9 @@ Step singleShift(std::string_view in) {
     while (i < in.size() && in[i] >= '0' && in[i] <= '9') ++i;
     if (i == in.size()) return i >= longestSequence ? dropped(i) : Step{};
     char final = in[i];
-    if (auto k = letterKey(final)) return extended(i + 1, *k);
-    if (auto k = rxvtArrow(final); k && i == 2) return extended(i + 1, *k);
-    if (auto code = keypadCode(final)) return {i + 1, {*code}};
+    if (auto k = lookUp(letterKeys, final)) return extended(i + 1, *k);
+    if (auto k = lookUp(rxvtArrows, final); k && i == 2) return extended(i + 1, *k);
+    if (auto code = lookUp(keypadCodes, final)) return {i + 1, {*code}};
     if (final >= 0x40 && final <= 0x7E) return dropped(i + 1);
     return dropped(i);
 }
@@ -153,18 +140,25 @@ Step escapeStart(std::string_view in) {
 
 Step controlByte(uint8_t byte) {
     switch (byte) {
-        case 0: return dropped(1);  // Ctrl+Space would pose as the extended-key prefix
+        case 0:
+            return dropped(1);  // Ctrl+Space would pose as the extended-key prefix
         case 8:
-        case 127: return {1, {key::backspace}};
+        case 127:
+            return {1, {key::backspace}};
         case 10:
-        case 13: return {1, {key::enter}};
-        default: return {1, {byte}};
+        case 13:
+            return {1, {key::enter}};
+        default:
+            return {1, {byte}};
     }
 }
 
 Step utf8Character(std::string_view in) {
     auto lead = static_cast<unsigned char>(in[0]);
-    std::size_t length = (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3 : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t length = (lead & 0xE0) == 0xC0   ? 2
+                         : (lead & 0xF0) == 0xE0 ? 3
+                         : (lead & 0xF8) == 0xF0 ? 4
+                                                 : 0;
     if (length == 0) return dropped(1);
     for (std::size_t k = 1; k < length && k < in.size(); ++k)
         if ((static_cast<unsigned char>(in[k]) & 0xC0) != 0x80) return dropped(k);

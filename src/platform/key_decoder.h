@@ -13,7 +13,7 @@
 namespace tasto {
 
 class KeyDecoder {
-public:
+  public:
     // The codes of the keys the bytes complete. Bytes that may begin a longer sequence or
     // character are kept for the next call.
     std::vector<uint8_t> feed(std::string_view bytes);
@@ -25,7 +25,7 @@ public:
     // is dropped, since half a sequence is no key.
     std::vector<uint8_t> finish();
 
-private:
+  private:
     std::string kept_;
 };
 

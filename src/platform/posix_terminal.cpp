@@ -46,7 +46,7 @@ struct SignalShared {
     int wakeWrite = -1;
     RestoreText restore[2]{};
     std::atomic<int> restoreIndex{-1};
-    struct sigaction previous[NSIG]{};
+    struct sigaction previous[NSIG] {};
 };
 
 SignalShared shared;
@@ -122,7 +122,8 @@ void installCrash(int signal) {
 
 termios rawMode(termios mode) {
     // Ctrl+C, Ctrl+S and the like arrive as keys: the program gives them their DOS meaning.
-    mode.c_iflag &= ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+    mode.c_iflag &=
+        ~static_cast<tcflag_t>(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
     mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
     mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
     mode.c_cflag &= ~static_cast<tcflag_t>(CSIZE | PARENB);
@@ -147,9 +148,11 @@ void appendCursorMove(std::string& out, int column, int row) {
 PosixTerminal::PosixTerminal() : renderer_(brightColoursOfTerminal()) {
     assert(shared.wakeRead < 0 && "one terminal at a time");
     if (!::isatty(STDIN_FILENO)) failWithError(ENOTTY, "standard input is not a terminal");
-    if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0) failWithError(errno, "cannot read the terminal's mode");
+    if (::tcgetattr(STDIN_FILENO, &shared.saved) != 0)
+        failWithError(errno, "cannot read the terminal's mode");
     int wakePipe[2];
-    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0) failWithError(errno, "cannot create a pipe");
+    if (::pipe2(wakePipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        failWithError(errno, "cannot create a pipe");
     shared.wakeRead = wakePipe[0];
     shared.wakeWrite = wakePipe[1];
     shared.endSignal = 0;
@@ -221,7 +224,8 @@ void PosixTerminal::takeSignals() {
 // notice until it grows. Either way the next frame is painted whole.
 void PosixTerminal::fitToTerminal() {
     winsize size{};
-    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 && ::ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0)
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0 &&
+        ::ioctl(STDIN_FILENO, TIOCGWINSZ, &size) != 0)
         size = {};
     int columns = size.ws_col > 0 ? size.ws_col : TextScreen::columns;
     int rows = size.ws_row > 0 ? size.ws_row : TextScreen::rows;
@@ -320,7 +324,8 @@ void PosixTerminal::prepareRestore() {
     // prompt goes to the next row.
     int place = 0;
     if (!tooSmall_ && screen_)
-        place = 2 * (screen_->cursorScreenRow() + renderer_.rowOffset()) + (screen_->cursorScreenColumn() > 1);
+        place = 2 * (screen_->cursorScreenRow() + renderer_.rowOffset()) +
+                (screen_->cursorScreenColumn() > 1);
     if (place == restorePlace_) return;
     restorePlace_ = place;
     std::string out = "\x1b[0m";

@@ -18,7 +18,7 @@
 namespace tasto {
 
 class PosixTerminal final : public Terminal {
-public:
+  public:
     // Ends the program (ProgramEnd) when standard input is not a terminal.
     PosixTerminal();
     ~PosixTerminal() override;
@@ -31,7 +31,7 @@ public:
     std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) override;
     void ringBell() override { ++bells_; }
 
-private:
+  private:
     using SteadyClock = std::chrono::steady_clock;
 
     void takeSignals();

@@ -21,7 +21,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void failed(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
+[[noreturn]] void failed(const char* what) {
+    throw std::system_error(errno, std::generic_category(), what);
+}
 
 // Runs the program with `--init` in the directory, input from /dev/null, and reports
 // whether it made the password file; a program without the option refuses or fails.
@@ -39,7 +41,8 @@ bool initialisePasswordFile(const std::filesystem::path& directory) {
     }
     int status = 0;
     ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && std::filesystem::exists(directory / "lozinka.dat");
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 &&
+           std::filesystem::exists(directory / "lozinka.dat");
 }
 
 }  // namespace
@@ -131,7 +134,8 @@ std::size_t PtySession::readOnce(milliseconds wait) {
     return static_cast<std::size_t>(n);
 }
 
-bool PtySession::waitUntil(const std::function<bool(const VtermScreen&)>& done, milliseconds limit) {
+bool PtySession::waitUntil(const std::function<bool(const VtermScreen&)>& done,
+                           milliseconds limit) {
     auto end = Clock::now() + limit;
     while (!done(screen_)) {
         auto left = std::chrono::duration_cast<milliseconds>(end - Clock::now());
@@ -144,7 +148,8 @@ bool PtySession::waitUntil(const std::function<bool(const VtermScreen&)>& done, 
 bool PtySession::waitForText(int column, int row, std::string_view utf8, milliseconds limit) {
     int length = 0;
     for (char c : utf8) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return waitUntil([&](const VtermScreen& s) { return s.text(column, row, length) == utf8; }, limit);
+    return waitUntil([&](const VtermScreen& s) { return s.text(column, row, length) == utf8; },
+                     limit);
 }
 
 std::size_t PtySession::settle(milliseconds quiet, milliseconds limit) {
@@ -177,7 +182,9 @@ void PtySession::resize(int columns, int rows) {
     ::kill(pid_, SIGWINCH);
 }
 
-void PtySession::signal(int signalNumber) { ::kill(pid_, signalNumber); }
+void PtySession::signal(int signalNumber) {
+    ::kill(pid_, signalNumber);
+}
 
 void PtySession::hangUp() {
     ::close(master_);

@@ -1,9 +1,8 @@
 // The built program in a real terminal: what a user sees from the title screen to the
 // shell prompt.
 
-#include <sys/wait.h>
-
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
 #include "e2e/pty_session.h"
 
@@ -23,10 +22,14 @@ std::string rowWith(const VtermScreen& s, std::string_view what) {
     return {};
 }
 
-bool shows(const VtermScreen& s, std::string_view what) { return !rowWith(s, what).empty(); }
+bool shows(const VtermScreen& s, std::string_view what) {
+    return !rowWith(s, what).empty();
+}
 
 // The title screen: the logo's rows 3 to 12 from column 5, the credit lines below.
-bool titleShown(const VtermScreen& s) { return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja"; }
+bool titleShown(const VtermScreen& s) {
+    return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja";
+}
 
 TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     WorkingDirectory dir;
@@ -62,7 +65,8 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     EXPECT_FALSE(run.screen().cursorVisible());
 
     run.send("\r");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "< Vježbe >"); })) << "no main menu";
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "< Vježbe >"); }))
+        << "no main menu";
     run.settle();
     EXPECT_TRUE(shows(run.screen(), "(boja 1/6)"));
     EXPECT_TRUE(shows(run.screen(), "Zvučni signali: Uključeno"));
@@ -70,11 +74,13 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     run.send("n");
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "(boja 2/6)"); }));
     run.send("z");
-    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Zvučni signali: Isključeno"); }));
+    EXPECT_TRUE(
+        run.waitUntil([](const VtermScreen& s) { return shows(s, "Zvučni signali: Isključeno"); }));
 
     run.send("i");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Hvala Vam što ste koristili program"); }))
-        << "no closing screen";
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        return shows(s, "Hvala Vam što ste koristili program");
+    })) << "no closing screen";
     run.settle(std::chrono::milliseconds(300));
     run.send("x");
     std::optional<int> status = run.waitForExit();
@@ -99,12 +105,14 @@ TEST(EndToEnd, EscapeAloneLeavesTheTitleScreenButTheKeysThatStartWithItDoNot) {
     WorkingDirectory dir;
     PtySession run(dir.path());
     ASSERT_TRUE(run.waitUntil(titleShown));
-    for (const char* key : {"\x1b[A", "\x1bOP", "\x1b[[A", "\x1b[15;2~", "\x1b[3$", "\x1b[99~"}) run.send(key);
+    for (const char* key : {"\x1b[A", "\x1bOP", "\x1b[[A", "\x1b[15;2~", "\x1b[3$", "\x1b[99~"})
+        run.send(key);
     run.pump(std::chrono::milliseconds(200));
     EXPECT_TRUE(titleShown(run.screen()));
 
     run.send("\x1b");
-    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Hvala Vam što ste koristili program"); }));
+    EXPECT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return shows(s, "Hvala Vam što ste koristili program"); }));
     run.settle(std::chrono::milliseconds(300));
     run.send("x");
     EXPECT_TRUE(exitedWith(run.waitForExit(), 0));

@@ -1,11 +1,10 @@
 // The terminal is given back on every way out, and the screen fits the terminal it has.
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include "e2e/pty_session.h"
 
@@ -16,7 +15,9 @@ bool titleShownAt(const VtermScreen& s, int columnOffset, int rowOffset) {
     return s.text(23 + columnOffset, 18 + rowOffset, 35) == "Program za učenje slijepog tipkanja";
 }
 
-bool titleShown(const VtermScreen& s) { return titleShownAt(s, 0, 0); }
+bool titleShown(const VtermScreen& s) {
+    return titleShownAt(s, 0, 0);
+}
 
 // The modes a shell relies on are back as they were before the program started.
 void expectModeRestored(const PtySession& run, const std::string& context) {
@@ -60,7 +61,8 @@ TEST(TerminalRestore, EndSignalsAndCtrlCEndTheProgramAndGiveTheTerminalBack) {
             run.send("\x03");
         std::optional<int> status = run.waitForExit();
         ASSERT_TRUE(status) << way.name << " did not end the program";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == way.exitCode) << way.name << " " << *status;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == way.exitCode)
+            << way.name << " " << *status;
         expectModeRestored(run, way.name);
         // The title screen stays; the prompt's row below it, the terminal having no more
         // rows, pushes it up by one.
@@ -79,7 +81,8 @@ TEST(TerminalRestore, ACrashGivesTheTerminalBackAndStillEndsTheProgram) {
         std::optional<int> status = run.waitForExit();
         ASSERT_TRUE(status) << signal;
         // Killed by the signal, or, under a sanitiser, ended by its report.
-        EXPECT_TRUE(WIFSIGNALED(*status) || (WIFEXITED(*status) && WEXITSTATUS(*status) != 0)) << *status;
+        EXPECT_TRUE(WIFSIGNALED(*status) || (WIFEXITED(*status) && WEXITSTATUS(*status) != 0))
+            << *status;
         expectModeRestored(run, "signal " + std::to_string(signal));
     }
 }
@@ -113,7 +116,8 @@ TEST(TerminalRestore, RefusesToStartWithoutATerminal) {
     ::close(errorPipe[1]);
     std::string report;
     char bytes[256];
-    for (ssize_t n; (n = ::read(errorPipe[0], bytes, sizeof bytes)) > 0;) report.append(bytes, static_cast<std::size_t>(n));
+    for (ssize_t n; (n = ::read(errorPipe[0], bytes, sizeof bytes)) > 0;)
+        report.append(bytes, static_cast<std::size_t>(n));
     ::close(errorPipe[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
@@ -128,24 +132,28 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
     options.columns = 100;
     options.rows = 30;
     PtySession run(dir.path(), options);
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return titleShownAt(s, 10, 2); })) << run.output();
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return titleShownAt(s, 10, 2); }))
+        << run.output();
     run.settle();
     EXPECT_EQ(run.screen().cell(11, 3).glyph, U'╔');
     EXPECT_EQ(run.screen().cell(89, 27).glyph, U'╝');
     EXPECT_EQ(run.screen().cell(10, 3).background, defaultColour);
 
     run.resize(60, 20);
-    EXPECT_TRUE(run.waitForText(1, 1, "TASTO treba prozor od barem 80x25 znakova; ovaj ima 60x20."));
+    EXPECT_TRUE(
+        run.waitForText(1, 1, "TASTO treba prozor od barem 80x25 znakova; ovaj ima 60x20."));
     // A key typed while the notice shows waits for the screen to come back.
     run.send("\r");
     run.settle();
     EXPECT_TRUE(run.screen().text(1, 1, 5) == "TASTO");
     run.resize(80, 25);
-    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.text(30, 1, 20).find("TASTO") != std::string::npos; }))
-        << "no main menu after the resize";
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        return s.text(30, 1, 20).find("TASTO") != std::string::npos;
+    })) << "no main menu after the resize";
     run.resize(90, 27);
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
-        return s.cell(6, 2).glyph == U'╔' && s.cell(84, 26).glyph == U'╝' && s.cell(5, 2).glyph == U' ';
+        return s.cell(6, 2).glyph == U'╔' && s.cell(84, 26).glyph == U'╝' &&
+               s.cell(5, 2).glyph == U' ';
     })) << "not repainted centred";
 
     // The closing screen is left with the shell's prompt at its top row.

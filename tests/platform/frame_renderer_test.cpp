@@ -17,7 +17,9 @@ using test::VtermScreen;
 // Random console work, as the screens do it: windows, colours with blink, cursor moves,
 // clearing, and writes that wrap, scroll and carry control codes.
 void scribble(TextScreen& screen, std::mt19937& random, int operations) {
-    auto pick = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(random); };
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
     for (int i = 0; i < operations; ++i) {
         switch (pick(0, 9)) {
             case 0: {
@@ -25,11 +27,21 @@ void scribble(TextScreen& screen, std::mt19937& random, int operations) {
                 screen.setWindow(left, top, pick(left, 80), pick(top, 25));
                 break;
             }
-            case 1: screen.setWindow(1, 1, 80, 25); break;
-            case 2: screen.clearWindow(); break;
-            case 3: screen.setForeground(pick(0, 31)); break;
-            case 4: screen.setBackground(pick(0, 7)); break;
-            case 5: screen.moveCursor(pick(1, 80), pick(1, 25)); break;
+            case 1:
+                screen.setWindow(1, 1, 80, 25);
+                break;
+            case 2:
+                screen.clearWindow();
+                break;
+            case 3:
+                screen.setForeground(pick(0, 31));
+                break;
+            case 4:
+                screen.setBackground(pick(0, 7));
+                break;
+            case 5:
+                screen.moveCursor(pick(1, 80), pick(1, 25));
+                break;
             default: {
                 std::string text;
                 for (int n = pick(1, 60); n > 0; --n) text += static_cast<char>(pick(0, 255));
@@ -42,8 +54,8 @@ void scribble(TextScreen& screen, std::mt19937& random, int operations) {
 }
 
 // Every cell of the model as the emulator shows it, at the offsets the renderer was given.
-void expectShownAsModel(const VtermScreen& shown, const TextScreen& model, BrightColours bright, int columnOffset,
-                        int rowOffset, const std::string& context) {
+void expectShownAsModel(const VtermScreen& shown, const TextScreen& model, BrightColours bright,
+                        int columnOffset, int rowOffset, const std::string& context) {
     int wrong = 0;
     for (int row = 1; row <= TextScreen::rows; ++row) {
         for (int column = 1; column <= TextScreen::columns && wrong < 5; ++column) {
@@ -53,13 +65,15 @@ void expectShownAsModel(const VtermScreen& shown, const TextScreen& model, Brigh
             if (bright == BrightColours::bold && seen.bold && foreground < 8) foreground += 8;
             bool same = seen.glyph == cp852ToUnicode[cell.code] &&
                         foreground == paletteOfDosColour[cell.foreground()] &&
-                        seen.background == paletteOfDosColour[cell.background()] && seen.blink == cell.blink();
+                        seen.background == paletteOfDosColour[cell.background()] &&
+                        seen.blink == cell.blink();
             if (!same) {
                 ++wrong;
-                ADD_FAILURE() << context << ": cell " << column << "," << row << " code " << int(cell.code)
-                              << " attribute " << int(cell.attribute) << " shown U+" << std::hex
-                              << uint32_t(seen.glyph) << std::dec << " fg " << seen.foreground << " bg "
-                              << seen.background << " blink " << seen.blink << " bold " << seen.bold;
+                ADD_FAILURE() << context << ": cell " << column << "," << row << " code "
+                              << int(cell.code) << " attribute " << int(cell.attribute)
+                              << " shown U+" << std::hex << uint32_t(seen.glyph) << std::dec
+                              << " fg " << seen.foreground << " bg " << seen.background << " blink "
+                              << seen.blink << " bold " << seen.bold;
             }
         }
     }
@@ -86,19 +100,22 @@ TEST(FrameRenderer, RandomFramesLeaveTheTerminalShowingTheModel) {
             renderer.repaintAt(columnOffset, rowOffset);
             TextScreen model;
             for (int frame = 0; frame < 150; ++frame) {
-                scribble(model, random, std::uniform_int_distribution<int>(1, frame % 10 == 0 ? 60 : 4)(random));
+                scribble(model, random,
+                         std::uniform_int_distribution<int>(1, frame % 10 == 0 ? 60 : 4)(random));
                 std::string bytes;
                 renderer.render(model, bytes);
                 shown.feed(bytes);
-                std::string context = "seed " + std::to_string(seed) + " frame " + std::to_string(frame) + " " +
-                                      std::to_string(layout.columns) + "x" + std::to_string(layout.rows);
+                std::string context = "seed " + std::to_string(seed) + " frame " +
+                                      std::to_string(frame) + " " + std::to_string(layout.columns) +
+                                      "x" + std::to_string(layout.rows);
                 expectShownAsModel(shown, model, layout.bright, columnOffset, rowOffset, context);
                 if (HasFailure()) return;
             }
             // The terminal beyond a centred screen is left blank in its own colours.
             for (int row = 1; row <= layout.rows; ++row)
                 for (int column = 1; column <= layout.columns; ++column)
-                    if (column <= columnOffset || column > columnOffset + 80 || row <= rowOffset || row > rowOffset + 25) {
+                    if (column <= columnOffset || column > columnOffset + 80 || row <= rowOffset ||
+                        row > rowOffset + 25) {
                         test::ShownCell outside = shown.cell(column, row);
                         ASSERT_EQ(outside.glyph, U' ') << column << "," << row;
                         ASSERT_EQ(outside.background, test::defaultColour) << column << "," << row;

@@ -84,14 +84,14 @@ TEST(KeyDecoder, ReadsTheSequencesTerminalsSend) {
 
 TEST(KeyDecoder, SwallowsUnknownSequencesWhole) {
     const char* unknown[] = {
-        "\x1b[E",            // keypad 5
-        "\x1b[Z",            // shift+tab
-        "\x1b[25~",          // rxvt shift F3
-        "\x1b[200~",         // paste start
-        "\x1b[27;5;13~",     // xterm's modified Enter
-        "\x1b[?1;2c",        // a device report
-        "\x1b[[Z",           // no such Linux console key
-        "\x1bO5E",           // keypad 5 with a modifier
+        "\x1b[E",         // keypad 5
+        "\x1b[Z",         // shift+tab
+        "\x1b[25~",       // rxvt shift F3
+        "\x1b[200~",      // paste start
+        "\x1b[27;5;13~",  // xterm's modified Enter
+        "\x1b[?1;2c",     // a device report
+        "\x1b[[Z",        // no such Linux console key
+        "\x1bO5E",        // keypad 5 with a modifier
         "\x1b[1;2;3;4;5;6;7;8;9;10;11;12;13;14x",
     };
     for (const char* bytes : unknown) EXPECT_EQ(decode(bytes), Codes{}) << bytes + 1;
@@ -114,12 +114,17 @@ TEST(KeyDecoder, GivesControlKeysTheirDosCodes) {
 TEST(KeyDecoder, TurnsTypedLettersIntoCodePage852) {
     EXPECT_EQ(decode("č"), Codes{159});
     EXPECT_EQ(decode("ćČšŠđĐžŽ"), (Codes{134, 172, 231, 230, 208, 209, 167, 166}));
-    EXPECT_EQ(decode("Tipkaj brže!"), (Codes{'T', 'i', 'p', 'k', 'a', 'j', ' ', 'b', 'r', 167, 'e', '!'}));
+    EXPECT_EQ(decode("Tipkaj brže!"),
+              (Codes{'T', 'i', 'p', 'k', 'a', 'j', ' ', 'b', 'r', 167, 'e', '!'}));
     // Characters the code page lacks, and bytes that are no UTF-8, are dropped.
     EXPECT_EQ(decode("a€b"), (Codes{'a', 'b'}));
     EXPECT_EQ(decode("a😀b"), (Codes{'a', 'b'}));
-    EXPECT_EQ(decode("a\xff\x80" "b"), (Codes{'a', 'b'}));
-    EXPECT_EQ(decode("a\xc4" "b"), (Codes{'a', 'b'}));
+    EXPECT_EQ(decode("a\xff\x80"
+                     "b"),
+              (Codes{'a', 'b'}));
+    EXPECT_EQ(decode("a\xc4"
+                     "b"),
+              (Codes{'a', 'b'}));
     EXPECT_EQ(decode("\xc0\xafx"), Codes{'x'});  // an overlong '/'
 }
 

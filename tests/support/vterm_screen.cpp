@@ -34,7 +34,9 @@ VtermScreen::VtermScreen(int columns, int rows)
     vterm_screen_reset(screen_, 1);
 }
 
-VtermScreen::~VtermScreen() { vterm_free(vterm_); }
+VtermScreen::~VtermScreen() {
+    vterm_free(vterm_);
+}
 
 void VtermScreen::feed(std::string_view bytes) {
     vterm_input_write(vterm_, bytes.data(), bytes.size());

@@ -24,10 +24,11 @@ struct ShownCell {
 
 // The terminal's palette number for a DOS colour 0 to 15, written out by colour name:
 // black, blue, green, cyan, red, magenta, brown, light grey, then their bright forms.
-inline constexpr int paletteOfDosColour[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+inline constexpr int paletteOfDosColour[16] = {0, 4,  2,  6,  1, 5,  3,  7,
+                                               8, 12, 10, 14, 9, 13, 11, 15};
 
 class VtermScreen {
-public:
+  public:
     VtermScreen(int columns, int rows);
     ~VtermScreen();
     VtermScreen(const VtermScreen&) = delete;
@@ -48,7 +49,7 @@ public:
     int columns() const { return columns_; }
     int rows() const { return rows_; }
 
-private:
+  private:
     VTerm* vterm_;
     VTermScreen* screen_;
     int columns_;
