@@ -16,17 +16,23 @@ struct Slot {
     uint8_t value;
 };
 
-constexpr Slot character(uint8_t number, uint8_t amount) { return {Item::character, number, amount}; }
-constexpr Slot check(uint8_t value) { return {Item::check, 0, value}; }
-constexpr Slot state() { return {Item::state, 0, 0}; }
+constexpr Slot character(uint8_t number, uint8_t amount) {
+    return {Item::character, number, amount};
+}
+constexpr Slot check(uint8_t value) {
+    return {Item::check, 0, value};
+}
+constexpr Slot state() {
+    return {Item::state, 0, 0};
+}
 
 // What each position holds, positions 1 to 20 in file order. Fixed for good: a change
 // here would turn every file already written into a changed one.
 constexpr std::array<Slot, passwordFileSize> layout = {{
-    check(0xA7),       character(8, 4),  character(3, 11), check(0x3C),      character(11, 10),
-    character(1, 7),   character(6, 13), check(0xE1),      character(12, 8), state(),
-    character(4, 5),   check(0x58),      character(9, 12), character(2, 3),  check(0x0D),
-    character(7, 9),   character(10, 6), check(0x92),      character(5, 2),  check(0x6B),
+    check(0xA7),     character(8, 4),  character(3, 11), check(0x3C),      character(11, 10),
+    character(1, 7), character(6, 13), check(0xE1),      character(12, 8), state(),
+    character(4, 5), check(0x58),      character(9, 12), character(2, 3),  check(0x0D),
+    character(7, 9), character(10, 6), check(0x92),      character(5, 2),  check(0x6B),
 }};
 
 // The table's rules: every character once with its own small positive amount, one state
@@ -42,9 +48,11 @@ consteval bool layoutKeepsItsRules() {
         if (slot.item == Item::state) ++states;
         if (slot.item == Item::check) ++checks;
         if (slot.item != Item::character) continue;
-        if (slot.character < 1 || slot.character > storedPasswordLength || characterSeen[slot.character])
+        if (slot.character < 1 || slot.character > storedPasswordLength ||
+            characterSeen[slot.character])
             return false;
-        if (slot.value < 1 || slot.value >= amountSeen.size() || amountSeen[slot.value]) return false;
+        if (slot.value < 1 || slot.value >= amountSeen.size() || amountSeen[slot.value])
+            return false;
         characterSeen[slot.character] = amountSeen[slot.value] = true;
         if (slot.character != previousCharacter + 1) inPasswordOrder = false;
         previousCharacter = slot.character;
@@ -73,7 +81,8 @@ PasswordFileBytes encodePasswordFile(std::string_view password, uint8_t state) {
         switch (slot.item) {
             case Item::character:
                 // A sum past 255 wraps; the decoder's subtraction wraps it back.
-                bytes[position] = static_cast<uint8_t>(static_cast<uint8_t>(stored[slot.character - 1]) + slot.value);
+                bytes[position] = static_cast<uint8_t>(
+                    static_cast<uint8_t>(stored[slot.character - 1]) + slot.value);
                 break;
             case Item::state:
                 bytes[position] = state;
@@ -95,7 +104,8 @@ std::optional<PasswordFileContent> decodePasswordFile(std::span<const uint8_t> b
         uint8_t byte = bytes[position];
         switch (slot.item) {
             case Item::character:
-                password[slot.character - 1] = static_cast<char>(static_cast<uint8_t>(byte - slot.value));
+                password[slot.character - 1] =
+                    static_cast<char>(static_cast<uint8_t>(byte - slot.value));
                 break;
             case Item::state:
                 if (byte != stateNoPassword && byte != statePasswordSet) return std::nullopt;

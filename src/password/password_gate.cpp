@@ -26,7 +26,9 @@ namespace {
 
 }  // namespace
 
-Text readMaskedLine(std::size_t keep) { return readLineInput(keep, '*'); }
+Text readMaskedLine(std::size_t keep) {
+    return readLineInput(keep, '*');
+}
 
 void runPasswordGate() {
     passwordIsSet = false;

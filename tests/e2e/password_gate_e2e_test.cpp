@@ -1,10 +1,9 @@
 // The password gate and `--init` of the built program in a real terminal: what a user sees
 // before the title screen, and what stays in the terminal when the gate ends the program.
 
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
-
-#include <gtest/gtest.h>
 
 #include <fstream>
 #include <iterator>
@@ -22,12 +21,15 @@ bool exitedWith(std::optional<int> status, int code) {
     return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
 }
 
-bool titleShown(const VtermScreen& s) { return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja"; }
+bool titleShown(const VtermScreen& s) {
+    return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja";
+}
 
 void storePassword(const fs::path& dir, std::string_view password) {
     PasswordFileBytes bytes = encodePasswordFile(password, statePasswordSet);
     std::ofstream(dir / passwordFileName, std::ios::binary | std::ios::trunc)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 std::string contentOf(const fs::path& file) {
@@ -56,13 +58,15 @@ TEST(PasswordGateEndToEnd, AWrongPasswordLeavesBothLinesInTheTerminal) {
     run.settle();
 
     EXPECT_EQ(run.screen().text(1, 1, 80), wholeRow(std::string(prompt) + "*****"));
-    EXPECT_EQ(run.screen().text(1, 2, 80), wholeRow(" Upisana lozinka nije točna. Ulazak u program nije omogućen."));
+    EXPECT_EQ(run.screen().text(1, 2, 80),
+              wholeRow(" Upisana lozinka nije točna. Ulazak u program nije omogućen."));
     EXPECT_EQ(run.screen().text(1, 3, 80), wholeRow(" Savjet - pazite na velika i mala slova !"));
     ShownCell wrong = run.screen().cell(2, 2), shown = run.screen().cell(2, 3);
     EXPECT_FALSE(wrong.blink);
     EXPECT_TRUE(shown.blink);
     EXPECT_EQ(shown.foreground, paletteOfDosColour[15]);
-    EXPECT_EQ(run.output().find("Tajna"), std::string::npos) << "the typed password went to the terminal";
+    EXPECT_EQ(run.output().find("Tajna"), std::string::npos)
+        << "the typed password went to the terminal";
     EXPECT_TRUE(run.screen().cursorVisible());
     EXPECT_GE(run.screen().cursorRow(), 4);
 }
@@ -97,7 +101,8 @@ TEST(PasswordGateEndToEnd, WithoutAPasswordFileTheProgramSaysSoAndEnds) {
     run.settle();
     EXPECT_EQ(run.screen().text(1, 1, 80),
               wholeRow(" Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti."));
-    for (int row = 2; row <= 25; ++row) EXPECT_EQ(run.screen().text(1, row, 80), std::string(80, ' ')) << row;
+    for (int row = 2; row <= 25; ++row)
+        EXPECT_EQ(run.screen().text(1, row, 80), std::string(80, ' ')) << row;
 }
 
 TEST(PasswordGateEndToEnd, InitMakesAFileWithoutAPasswordAndNeverReplacesOne) {
@@ -109,7 +114,8 @@ TEST(PasswordGateEndToEnd, InitMakesAFileWithoutAPasswordAndNeverReplacesOne) {
         PtySession run(dir.path(), {.arguments = {"--init"}});
         EXPECT_TRUE(exitedWith(run.waitForExit(), 1));
         run.settle();
-        EXPECT_EQ(run.screen().text(1, 1, 80), wholeRow("tasto: lozinka.dat exists already and is left as it is"));
+        EXPECT_EQ(run.screen().text(1, 1, 80),
+                  wholeRow("tasto: lozinka.dat exists already and is left as it is"));
     }
     EXPECT_EQ(contentOf(file), stored);
 

@@ -29,17 +29,25 @@ TEST(PasswordFileCodec, ReadsBackEveryPasswordItWrites) {
     Text highCodes;
     for (int code = 244; code <= 255; ++code) highCodes += static_cast<char>(code);
     const Text passwords[] = {
-        "", "tajna", "AbCdEfGhIjKl", "abcdefghijklmno", "  x  ", Text("Čćžšđ Ž"_cp),
+        "",
+        "tajna",
+        "AbCdEfGhIjKl",
+        "abcdefghijklmno",
+        "  x  ",
+        Text("Čćžšđ Ž"_cp),
         // The top codes: some sums pass 255 and wrap, and with 255 every one does.
-        highCodes, Text(12, static_cast<char>(255)),
+        highCodes,
+        Text(12, static_cast<char>(255)),
     };
     for (const Text& password : passwords) {
-        std::optional<PasswordFileContent> set = decodePasswordFile(encodePasswordFile(password, statePasswordSet));
+        std::optional<PasswordFileContent> set =
+            decodePasswordFile(encodePasswordFile(password, statePasswordSet));
         ASSERT_TRUE(set) << password;
         EXPECT_TRUE(set->passwordSet);
         EXPECT_EQ(set->password, storedPassword(password));
 
-        std::optional<PasswordFileContent> none = decodePasswordFile(encodePasswordFile(password, stateNoPassword));
+        std::optional<PasswordFileContent> none =
+            decodePasswordFile(encodePasswordFile(password, stateNoPassword));
         ASSERT_TRUE(none) << password;
         EXPECT_FALSE(none->passwordSet);
         EXPECT_EQ(none->password, "");
@@ -50,15 +58,18 @@ TEST(PasswordFileCodec, ScramblesEachCharacterInAPlaceOfItsOwnBySmallDistinctAmo
     FoundLayout layout = findLayout();
     std::set<std::size_t> positions(layout.characterAt.begin(), layout.characterAt.end());
     EXPECT_EQ(positions.size(), storedPasswordLength);
-    EXPECT_FALSE(std::is_sorted(layout.characterAt.begin(), layout.characterAt.end())) << "in password order";
-    EXPECT_GT(*positions.rbegin() - *positions.begin() + 1, storedPasswordLength) << "grouped together";
+    EXPECT_FALSE(std::is_sorted(layout.characterAt.begin(), layout.characterAt.end()))
+        << "in password order";
+    EXPECT_GT(*positions.rbegin() - *positions.begin() + 1, storedPasswordLength)
+        << "grouped together";
     EXPECT_EQ(positions.count(layout.stateAt), 0u);
     ASSERT_EQ(layout.checksAt.size(), 7u);
 
     // Each amount shows as the distance from the character's code to its byte, and a sum
     // past 255 wraps to a byte below the amount.
     const PasswordFileBytes low = encodePasswordFile(Text(12, 'a'), statePasswordSet);
-    const PasswordFileBytes high = encodePasswordFile(Text(12, static_cast<char>(255)), statePasswordSet);
+    const PasswordFileBytes high =
+        encodePasswordFile(Text(12, static_cast<char>(255)), statePasswordSet);
     std::set<int> amounts;
     for (std::size_t position : layout.characterAt) {
         int amount = low[position] - 'a';
@@ -71,7 +82,8 @@ TEST(PasswordFileCodec, ScramblesEachCharacterInAPlaceOfItsOwnBySmallDistinctAmo
 
     // The check bytes are fixed whatever the password and the state.
     const PasswordFileBytes other = encodePasswordFile("zz9", stateNoPassword);
-    for (std::size_t position : layout.checksAt) EXPECT_EQ(low[position], other[position]) << position;
+    for (std::size_t position : layout.checksAt)
+        EXPECT_EQ(low[position], other[position]) << position;
 }
 
 // The format is fixed for good: files written by any earlier run must still open.

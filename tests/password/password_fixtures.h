@@ -24,7 +24,8 @@ inline FileBytes passwordFileFor(std::string_view password, uint8_t state = stat
 
 inline void writeBytes(const std::filesystem::path& file, const FileBytes& bytes) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out.flush()) throw std::runtime_error("cannot write " + file.string());
 }
 
@@ -34,7 +35,8 @@ inline FileBytes readBytes(const std::filesystem::path& file) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline std::vector<std::size_t> differingPositions(const PasswordFileBytes& a, const PasswordFileBytes& b) {
+inline std::vector<std::size_t> differingPositions(const PasswordFileBytes& a,
+                                                   const PasswordFileBytes& b) {
     std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < a.size(); ++i)
         if (a[i] != b[i]) positions.push_back(i);
@@ -56,13 +58,17 @@ inline FoundLayout findLayout() {
     for (std::size_t k = 0; k < storedPasswordLength; ++k) {
         Text changed = base;
         changed[k] = 'b';
-        std::vector<std::size_t> moved = differingPositions(reference, encodePasswordFile(changed, statePasswordSet));
-        if (moved.size() != 1) throw std::logic_error("a character does not have one position of its own");
+        std::vector<std::size_t> moved =
+            differingPositions(reference, encodePasswordFile(changed, statePasswordSet));
+        if (moved.size() != 1)
+            throw std::logic_error("a character does not have one position of its own");
         layout.characterAt[k] = moved[0];
         taken[moved[0]] = true;
     }
-    std::vector<std::size_t> moved = differingPositions(reference, encodePasswordFile(base, stateNoPassword));
-    if (moved.size() != 1) throw std::logic_error("the state does not have one position of its own");
+    std::vector<std::size_t> moved =
+        differingPositions(reference, encodePasswordFile(base, stateNoPassword));
+    if (moved.size() != 1)
+        throw std::logic_error("the state does not have one position of its own");
     layout.stateAt = moved[0];
     taken[moved[0]] = true;
     for (std::size_t i = 0; i < passwordFileSize; ++i)

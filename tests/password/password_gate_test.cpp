@@ -1,9 +1,10 @@
+#include "password/password_gate.h"
+
 #include <gtest/gtest.h>
 
 #include <functional>
 
 #include "password/password_fixtures.h"
-#include "password/password_gate.h"
 #include "screen/console.h"
 #include "support/queued_devices.h"
 #include "support/session.h"
@@ -13,8 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::string missingMessage = " Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti.";
-const std::string changedMessage = " Datoteka \"Lozinka.dat\" je mijenjana. Program se ne može pokrenuti.";
+const std::string missingMessage =
+    " Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti.";
+const std::string changedMessage =
+    " Datoteka \"Lozinka.dat\" je mijenjana. Program se ne može pokrenuti.";
 const std::string prompt = " Unesite korisničku lozinku:";
 const std::string wrongMessage = " Upisana lozinka nije točna. Ulazak u program nije omogućen.";
 const std::string advice = " Savjet - pazite na velika i mala slova !";
@@ -24,13 +27,18 @@ bool titleShown(const Session& run) {
 }
 
 Session startWith(const FileBytes& file) {
-    return Session::fresh({.prepare = [file](const fs::path& dir) { writeBytes(dir / passwordFileName, file); },
-                           .passwordFile = false});
+    return Session::fresh(
+        {.prepare = [file](const fs::path& dir) { writeBytes(dir / passwordFileName, file); },
+         .passwordFile = false});
 }
 
-FileBytes altered(FileBytes bytes, std::size_t position) {
-    bytes[position] ^= 0x5A;
+FileBytes with(FileBytes bytes, std::size_t position, uint8_t value) {
+    bytes[position] = value;
     return bytes;
+}
+
+FileBytes altered(const FileBytes& bytes, std::size_t position) {
+    return with(bytes, position, bytes[position] ^ 0x5A);
 }
 
 enum class Outcome { missing, changed, startsAtOnce, asks };
@@ -51,31 +59,34 @@ std::vector<GateCase> gateCases() {
     FileBytes short19(fresh.begin(), fresh.end() - 1);
     FileBytes long21 = fresh;
     long21.push_back(0);
+    FileBytes everyCheckWrong = withPassword;
+    for (std::size_t position : layout.checksAt) everyCheckWrong[position] ^= 0xFF;
     FileBytes junkCharacters = fresh;
-    for (std::size_t position : layout.characterAt) junkCharacters[position] = static_cast<uint8_t>(position * 37 + 200);
+    for (std::size_t position : layout.characterAt)
+        junkCharacters[position] = static_cast<uint8_t>(position * 37 + 200);
 
     std::vector<GateCase> cases = {
         {"no file", [](const fs::path&) {}, Outcome::missing},
-        {"a directory of that name", [](const fs::path& dir) { fs::create_directory(dir / passwordFileName); },
+        {"a directory of that name",
+         [](const fs::path& dir) { fs::create_directory(dir / passwordFileName); },
          Outcome::missing},
-        {"the name in capitals only", [fresh](const fs::path& dir) { writeBytes(dir / "Lozinka.dat", fresh); },
+        {"the name in capitals only",
+         [fresh](const fs::path& dir) { writeBytes(dir / "Lozinka.dat", fresh); },
          Outcome::missing},
         {"empty", file({}), Outcome::changed},
         {"19 bytes", file(short19), Outcome::changed},
         {"21 bytes", file(long21), Outcome::changed},
-        {"state 2", file([&] { FileBytes b = fresh; b[layout.stateAt] = '2'; return b; }()), Outcome::changed},
-        {"state 0 as a byte", file([&] { FileBytes b = fresh; b[layout.stateAt] = 0; return b; }()), Outcome::changed},
-        {"state 1 with every check byte wrong",
-         file([&] { FileBytes b = withPassword; for (std::size_t p : layout.checksAt) b[p] ^= 0xFF; return b; }()),
-         Outcome::changed},
+        {"state 2", file(with(fresh, layout.stateAt, '2')), Outcome::changed},
+        {"state 0 as a byte", file(with(fresh, layout.stateAt, 0)), Outcome::changed},
+        {"state 1 with every check byte wrong", file(everyCheckWrong), Outcome::changed},
         {"state 0 with junk character bytes", file(junkCharacters), Outcome::startsAtOnce},
         {"state 0", file(fresh), Outcome::startsAtOnce},
         {"state 1", file(withPassword), Outcome::asks},
     };
     for (std::size_t i = 0; i < layout.checksAt.size(); ++i) {
         std::size_t position = layout.checksAt[i];
-        cases.push_back({"check byte " + std::to_string(i + 1) + " altered, state 0", file(altered(fresh, position)),
-                         Outcome::changed});
+        cases.push_back({"check byte " + std::to_string(i + 1) + " altered, state 0",
+                         file(altered(fresh, position)), Outcome::changed});
         cases.push_back({"check byte " + std::to_string(i + 1) + " altered, state 1",
                          file(altered(withPassword, position)), Outcome::changed});
     }
@@ -131,7 +142,9 @@ TEST(PasswordGate, TakesOnlyTheStoredPasswordAsTyped) {
         std::vector<uint8_t> typed;  // without the Enter that ends the line
         bool accepted;
     };
-    auto keys = [](std::string_view typed) { return std::vector<uint8_t>(typed.begin(), typed.end()); };
+    auto keys = [](std::string_view typed) {
+        return std::vector<uint8_t>(typed.begin(), typed.end());
+    };
     const Case cases[] = {
         {"abc", keys("abc"), true},
         {"abc", keys("abc   "), true},
@@ -141,7 +154,7 @@ TEST(PasswordGate, TakesOnlyTheStoredPasswordAsTyped) {
         {"abc", keys("abcd"), false},
         {"abc", keys(" abc"), false},
         {"abc", keys("abx\bc"), true},
-        {"abc", keys("zzz\x1b" "abc"), true},
+        {"abc", {'z', 'z', 27, 'a', 'b', 'c'}, true},
         {"abcdefghijkl", keys("abcdefghijkl"), true},
         {"abcdefghijkl", keys("abcdefghijk"), false},
         // A longer password keeps its first twelve, and only twelve typed characters count.
@@ -160,7 +173,8 @@ TEST(PasswordGate, TakesOnlyTheStoredPasswordAsTyped) {
         Session run = startWith(passwordFileFor(c.stored));
         for (uint8_t code : c.typed) run.codes({code});
         run.keys("\r");
-        std::string name = "stored \"" + cp852ToUtf8(c.stored) + "\", typed " + std::to_string(c.typed.size());
+        std::string name =
+            "stored \"" + cp852ToUtf8(c.stored) + "\", typed " + std::to_string(c.typed.size());
         if (c.accepted) {
             EXPECT_FALSE(run.ended()) << name;
             EXPECT_TRUE(titleShown(run)) << name;
@@ -226,7 +240,11 @@ TEST(ReadMaskedLine, EditsLikeLineInputAndShowsOnlyAsterisks) {
         {"Escape", {'a', 'b', 'c', 27, 'd', 13}, 12, "d", "*    "},
         {"extended keys", {0, 72, 'a', 0, 83, 'b', 13}, 12, "ab", "**   "},
         {"control codes", {9, 1, 'a', 10, 13}, 12, "a", "*    "},
-        {"blanks and the top codes", {' ', 254, 255, 13}, 12, {' ', static_cast<char>(254), static_cast<char>(255)}, "***  "},
+        {"blanks and the top codes",
+         {' ', 254, 255, 13},
+         12,
+         {' ', static_cast<char>(254), static_cast<char>(255)},
+         "***  "},
         {"kept", {'a', 'b', 'c', 'd', 13}, 2, "ab", "**** "},
         {"Enter alone", {13}, 12, "", "     "},
     };
@@ -259,8 +277,10 @@ TEST(ReadMaskedLine, TakesAtMost126Characters) {
     for (int row = 1; row <= 25; ++row) {
         for (int column = 1; column <= 80; ++column) {
             uint8_t code = consoleScreen().cell(column, row).code;
-            if (code == '*') ++asterisks;
-            else EXPECT_EQ(code, ' ') << column << "," << row;
+            if (code == '*')
+                ++asterisks;
+            else
+                EXPECT_EQ(code, ' ') << column << "," << row;
         }
     }
     EXPECT_EQ(asterisks, 126);

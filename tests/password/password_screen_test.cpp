@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/stat.h>
 
 #include <optional>
@@ -27,9 +26,13 @@ Session atPasswordScreen(std::optional<Text> stored = std::nullopt) {
     return run;
 }
 
-bool atMenu(const Session& run) { return run.text(18, 3, 8) == "< Uvod >"; }
+bool atMenu(const Session& run) {
+    return run.text(18, 3, 8) == "< Uvod >";
+}
 
-FileBytes storedFile(const Session& run) { return readBytes(run.directory() / passwordFileName); }
+FileBytes storedFile(const Session& run) {
+    return readBytes(run.directory() / passwordFileName);
+}
 
 int charactersIn(std::string_view utf8) {
     int count = 0;
@@ -38,12 +41,14 @@ int charactersIn(std::string_view utf8) {
 }
 
 void expectShown(const Session& run, int column, int row, std::string_view expected) {
-    EXPECT_EQ(run.text(column, row, charactersIn(expected)), expected) << "at " << column << "," << row;
+    EXPECT_EQ(run.text(column, row, charactersIn(expected)), expected)
+        << "at " << column << "," << row;
 }
 
 void expectNowhereOnScreen(const Session& run, const std::string& secret) {
     if (secret.find_first_not_of(' ') == std::string::npos) return;
-    for (int row = 1; row <= 25; ++row) EXPECT_EQ(run.row(row).find(secret), std::string::npos) << "row " << row;
+    for (int row = 1; row <= 25; ++row)
+        EXPECT_EQ(run.row(row).find(secret), std::string::npos) << "row " << row;
 }
 
 TEST(PasswordScreen, ExplainsThePasswordAndAsksWhetherToSetOne) {
@@ -51,7 +56,8 @@ TEST(PasswordScreen, ExplainsThePasswordAndAsksWhetherToSetOne) {
     expectShown(run, 1, 1, "┌");
     expectShown(run, 79, 25, "┘");
     expectShown(run, 29, 1, "< TASTO - verzija 1.0 >");
-    EXPECT_EQ(run.row(3), "│ ► Lozinka:                                                                  │");
+    EXPECT_EQ(run.row(3),
+              "│ ► Lozinka:                                                                  │");
     expectShown(run, 3, 5, "   Ovdje možete postaviti/promijeniti lozinku. Ako lozinka postoji,");
     expectShown(run, 3, 6, "   program će pitati za nju svaki put kad se pokrene.");
     expectShown(run, 3, 8, "   Samo onaj tko zna lozinku može koristiti program.");
@@ -88,7 +94,8 @@ TEST(PasswordScreen, SaysNoToAPasswordInForceAndLeavesTheFileAlone) {
     expectShown(run, 3, 17, "   Da li želite postaviti NOVU lozinku? [D/N] ");
     run.keys("N");
     expectShown(run, 49, 17, "Ne");
-    EXPECT_EQ(run.row(19), "│                                                                             │");
+    EXPECT_EQ(run.row(19),
+              "│                                                                             │");
     expectShown(run, 32, 25, "< Enter - kraj >");
     run.keys("\r");
     EXPECT_TRUE(atMenu(run));
@@ -97,23 +104,25 @@ TEST(PasswordScreen, SaysNoToAPasswordInForceAndLeavesTheFileAlone) {
 
 struct FlowCase {
     std::string name;
-    std::optional<Text> stored;  // the password in force, if any
-    std::string first, second;   // typed, without Enter
-    std::string message;         // row 23
-    std::optional<Text> written; // what the file holds afterwards, when it was written
+    std::optional<Text> stored;   // the password in force, if any
+    std::string first, second;    // typed, without Enter
+    std::string message;          // row 23
+    std::optional<Text> written;  // what the file holds afterwards, when it was written
 };
 
 TEST(PasswordScreen, StoresTwoAgreeingEntriesAndRefusesDifferingOnes) {
     const FlowCase cases[] = {
-        {"first password", std::nullopt, "tajna", "tajna", "Lozinka je postavljena.", Text("tajna")},
+        {"first password", std::nullopt, "tajna", "tajna", "Lozinka je postavljena.",
+         Text("tajna")},
         {"first password, entries differ in case", std::nullopt, "Tajna", "tajna",
          "Ne poklapaju se. Lozinka i dalje NIJE postavljena.", std::nullopt},
         {"first password, second entry empty", std::nullopt, "tajna", "",
          "Ne poklapaju se. Lozinka i dalje NIJE postavljena.", std::nullopt},
-        {"twenty characters keep their first twelve", std::nullopt, "abcdefghijklmnopqrst", "abcdefghijklmnopqrst",
-         "Lozinka je postavljena.", Text("abcdefghijkl")},
+        {"twenty characters keep their first twelve", std::nullopt, "abcdefghijklmnopqrst",
+         "abcdefghijklmnopqrst", "Lozinka je postavljena.", Text("abcdefghijkl")},
         {"blanks only", std::nullopt, "   ", "   ", "Lozinka je postavljena.", Text(12, ' ')},
-        {"letters of the code page", std::nullopt, "čćžšđ", "čćžšđ", "Lozinka je postavljena.", Text("čćžšđ"_cp)},
+        {"letters of the code page", std::nullopt, "čćžšđ", "čćžšđ", "Lozinka je postavljena.",
+         Text("čćžšđ"_cp)},
         {"new password", Text("abc"), "Nova1", "Nova1", "Lozinka je promijenjena.", Text("Nova1")},
         {"new password, entries differ", Text("abc"), "Nova1", "Nova2",
          "Ne poklapaju se. Lozinka NIJE promijenjena.", std::nullopt},
@@ -125,9 +134,11 @@ TEST(PasswordScreen, StoresTwoAgreeingEntriesAndRefusesDifferingOnes) {
         const int entryColumn = c.stored ? 35 : 30;
         run.keys("d");
         expectShown(run, c.stored ? 49 : 44, 17, "Da");
-        expectShown(run, 3, 19, c.stored ? "   NOVA lozinka               : " : "   Lozinka               : ");
+        expectShown(run, 3, 19,
+                    c.stored ? "   NOVA lozinka               : " : "   Lozinka               : ");
         run.keys(c.first + "\r");
-        expectShown(run, 3, 20, c.stored ? "   Ponovo unesite NOVU lozinku: " : "   Ponovo unesite lozinku: ");
+        expectShown(run, 3, 20,
+                    c.stored ? "   Ponovo unesite NOVU lozinku: " : "   Ponovo unesite lozinku: ");
         run.keys(c.second + "\r");
 
         int first = charactersIn(c.first), second = charactersIn(c.second);
@@ -174,10 +185,9 @@ TEST(PasswordScreen, AFirstPasswordHoldsForTheRestOfTheRunAndTheNextStart) {
         ASSERT_EQ(::stat((run.directory() / passwordFileName).c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 07777, 0600u);
     }
-    Session next = Session::fresh({.prepare = [written](const fs::path& dir) {
-                                       writeBytes(dir / passwordFileName, written);
-                                   },
-                                   .passwordFile = false});
+    Session next = Session::fresh(
+        {.prepare = [written](const fs::path& dir) { writeBytes(dir / passwordFileName, written); },
+         .passwordFile = false});
     EXPECT_EQ(next.row(1), " Unesite korisničku lozinku:");
     next.keys("Tajna7\r");
     EXPECT_FALSE(next.ended());
@@ -204,7 +214,8 @@ TEST(PasswordScreen, ClosesOnEachSchemesOwnBackground) {
     struct Scheme {
         int text, accent, background;
     };
-    const Scheme schemes[] = {{15, 14, 1}, {15, 14, 0}, {15, 9, 0}, {15, 10, 0}, {15, 11, 0}, {0, 1, 7}};
+    const Scheme schemes[] = {{15, 14, 1}, {15, 14, 0}, {15, 9, 0},
+                              {15, 10, 0}, {15, 11, 0}, {0, 1, 7}};
     for (int number = 1; number <= 6; ++number) {
         const Scheme& s = schemes[number - 1];
         Session run = Session::fresh();
@@ -236,7 +247,8 @@ TEST(PasswordScreen, AFailedWriteEndsWithTheFatalReportAndNoTraceOfThePassword) 
     EXPECT_NE(run.report().find("lozinka.dat"), std::string::npos) << run.report();
     EXPECT_EQ(run.report().find("tajna"), std::string::npos) << run.report();
     std::vector<fs::path> left;
-    for (const auto& entry : fs::directory_iterator(run.directory())) left.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(run.directory()))
+        left.push_back(entry.path().filename());
     EXPECT_EQ(left, std::vector<fs::path>{passwordFileName});
     EXPECT_TRUE(fs::is_directory(run.directory() / passwordFileName / "kept"));
 }

@@ -1,11 +1,10 @@
 #include "platform/atomic_file_write.h"
 
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
-
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -24,7 +23,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 class AtomicFileWrite : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         char pattern[] = "/tmp/tasto-atomic-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);
@@ -49,20 +48,24 @@ protected:
     }
     std::vector<std::string> names() const {
         std::vector<std::string> found;
-        for (const auto& entry : fs::directory_iterator(dir_)) found.push_back(entry.path().filename().string());
+        for (const auto& entry : fs::directory_iterator(dir_))
+            found.push_back(entry.path().filename().string());
         return found;
     }
 
     fs::path dir_;
 };
 
-const Bytes newContent = {'n', 'e', 'w', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't', 0, 255, 1, 2, 3, 4, 5, 6, 7};
+const Bytes newContent = {'n', 'e', 'w', ' ', 'c', 'o', 'n', 't', 'e', 'n',
+                          't', 0,   255, 1,   2,   3,   4,   5,   6,   7};
 
-std::string asString(const Bytes& bytes) { return {bytes.begin(), bytes.end()}; }
+std::string asString(const Bytes& bytes) {
+    return {bytes.begin(), bytes.end()};
+}
 
 TEST_F(AtomicFileWrite, ReplacesTheFileWholeForItsOwnerOnly) {
-    put(path(), "the old content, longer than the new one", fs::perms::owner_all | fs::perms::group_read |
-                                                              fs::perms::others_read);
+    put(path(), "the old content, longer than the new one",
+        fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read);
     mode_t previous = ::umask(0);
     replaceFileAtomically(path(), newContent);
     ::umask(previous);
@@ -81,7 +84,8 @@ TEST_F(AtomicFileWrite, AWriteThatStopsPartWayLeavesTheOldFile) {
     put(path(), "old", fs::perms::owner_read | fs::perms::owner_write);
     rlimit before{};
     ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &before), 0);
-    struct sigaction ignore {}, previous {};
+    struct sigaction ignore {
+    }, previous{};
     ignore.sa_handler = SIG_IGN;
     ASSERT_EQ(::sigaction(SIGXFSZ, &ignore, &previous), 0);
     rlimit small = before;

@@ -9,8 +9,10 @@ namespace tasto::test {
 void writeFreshPasswordFile(const std::filesystem::path& directory) {
     PasswordFileBytes bytes = encodePasswordFile("", stateNoPassword);
     std::ofstream file(directory / passwordFileName, std::ios::binary);
-    file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    if (!file.flush()) throw std::runtime_error("cannot write the password file into " + directory.string());
+    file.write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    if (!file.flush())
+        throw std::runtime_error("cannot write the password file into " + directory.string());
 }
 
 }  // namespace tasto::test
