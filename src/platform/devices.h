@@ -35,6 +35,9 @@ public:
     virtual std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) = 0;
     // Rings the terminal's bell (code 7 written to the screen).
     virtual void ringBell() = 0;
+    // Whether frames from now on show the cursor where the screen has it: while a line is
+    // typed in, so the user sees where the next character goes.
+    virtual void showCursor(bool shown) { (void)shown; }
 };
 
 class Speaker {

@@ -53,6 +53,10 @@ void FrameRenderer::render(const TextScreen& screen, std::string& out) {
     }
 }
 
+void FrameRenderer::placeCursor(const TextScreen& screen, std::string& out) {
+    moveTo(screen.cursorScreenColumn(), screen.cursorScreenRow(), screen, out);
+}
+
 void FrameRenderer::moveTo(int column, int row, const TextScreen& screen, std::string& out) {
     if (cursorColumn_ == column && cursorRow_ == row) return;
     if (cursorColumn_ != 0 && cursorRow_ == row && column > cursorColumn_) {

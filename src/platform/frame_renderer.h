@@ -34,6 +34,8 @@ class FrameRenderer {
 
     // Appends to `out` what turns the frame last sent into `screen`.
     void render(const TextScreen& screen, std::string& out);
+    // Appends the move of the terminal's cursor to the screen's cursor.
+    void placeCursor(const TextScreen& screen, std::string& out);
 
     int columnOffset() const { return columnOffset_; }
     int rowOffset() const { return rowOffset_; }

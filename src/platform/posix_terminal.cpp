@@ -241,10 +241,9 @@ void PosixTerminal::fitToTerminal() {
 
 void PosixTerminal::showFrame() {
     frame_.clear();
-    if (!cursorHidden_) {
-        frame_ += "\x1b[?25l";
-        cursorHidden_ = true;
-    }
+    // Hidden while the frame is drawn, shown once the cursor is in its place.
+    bool cursorVisible = cursorWanted_ && !tooSmall_ && screen_.has_value();
+    if (cursorShown_ && !cursorVisible) frame_ += "\x1b[?25l";
     frame_.append(static_cast<std::size_t>(bells_), '\a');
     bells_ = 0;
     if (tooSmall_) {
@@ -252,8 +251,14 @@ void PosixTerminal::showFrame() {
         notice_.clear();
     } else if (screen_) {
         renderer_.render(*screen_, frame_);
+        if (cursorVisible) renderer_.placeCursor(*screen_, frame_);
     }
-    if (!frame_.empty()) writeAll(frame_);
+    if (!cursorShown_ && cursorVisible) frame_ += "\x1b[?25h";
+    cursorShown_ = cursorVisible;
+    if (!frame_.empty()) {
+        writeAll(frame_);
+        drawn_ = true;
+    }
     prepareRestore();
 }
 
@@ -319,7 +324,7 @@ void PosixTerminal::writeAll(const std::string& bytes) {
 // row the program's cursor is on, or of the next row when the program's cursor stands
 // further right, so the shell's prompt comes below the last screen without hiding it.
 void PosixTerminal::prepareRestore() {
-    if (!cursorHidden_) return;
+    if (!drawn_) return;
     // The row the prompt goes to, or 0 below the notice; twice that, plus one when the
     // prompt goes to the next row.
     int place = 0;

@@ -30,6 +30,7 @@ class PosixTerminal final : public Terminal {
     void present(const TextScreen& screen) override;
     std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) override;
     void ringBell() override { ++bells_; }
+    void showCursor(bool shown) override { cursorWanted_ = shown; }
 
   private:
     using SteadyClock = std::chrono::steady_clock;
@@ -55,10 +56,14 @@ class PosixTerminal final : public Terminal {
     std::string notice_;
     int bells_ = 0;
     bool tooSmall_ = false;
+    bool cursorWanted_ = false;
+    // Whether the terminal shows its cursor; it does until the first frame.
+    bool cursorShown_ = true;
+    // Whether a frame has been sent, so the way out has something to give back.
+    bool drawn_ = false;
     // Where the way out prepared last puts the prompt, so it is prepared again only when
     // that changes (see prepareRestore).
     int restorePlace_ = -1;
-    bool cursorHidden_ = false;
 };
 
 }  // namespace tasto

@@ -91,6 +91,11 @@ bool keyWaiting() { return waitForKey(Milliseconds(0)); }
 
 Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs) {
     constexpr std::size_t longestLine = 126;
+    struct CursorShown {
+        Terminal& terminal;
+        explicit CursorShown(Terminal& t) : terminal(t) { terminal.showCursor(true); }
+        ~CursorShown() { terminal.showCursor(false); }
+    } cursorShown(console().devices.terminal);
     Text line;
     for (;;) {
         uint8_t code = readKeyCode();

@@ -118,5 +118,30 @@ TEST(EndToEnd, EscapeAloneLeavesTheTitleScreenButTheKeysThatStartWithItDoNot) {
     EXPECT_TRUE(exitedWith(run.waitForExit(), 0));
 }
 
+TEST(EndToEnd, TheCursorShowsWhileALineIsTypedIn) {
+    WorkingDirectory dir;
+    PtySession run(dir.path());
+    ASSERT_TRUE(run.waitUntil(titleShown));
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "< Vježbe >"); }));
+    run.send("c");
+    ASSERT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return shows(s, "Unesite puno ime datoteke: "); }));
+    run.send("ab");
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "datoteke: ab"); }));
+    run.settle();
+    std::string row = rowWith(run.screen(), "datoteke: ab");
+    int typedEnd = 0;  // the column after "ab"
+    for (int column = 1; column < 80; ++column)
+        if (run.screen().text(column, run.screen().cursorRow(), 2) == "ab") typedEnd = column + 2;
+    EXPECT_TRUE(run.screen().cursorVisible());
+    EXPECT_EQ(run.screen().cursorColumn(), typedEnd) << row;
+    EXPECT_EQ(run.screen().text(1, run.screen().cursorRow(), 80), row);
+
+    run.send("\r");
+    run.settle();
+    EXPECT_FALSE(run.screen().cursorVisible());
+}
+
 }  // namespace
 }  // namespace tasto::test

@@ -104,11 +104,20 @@ TEST(FrameRenderer, RandomFramesLeaveTheTerminalShowingTheModel) {
                          std::uniform_int_distribution<int>(1, frame % 10 == 0 ? 60 : 4)(random));
                 std::string bytes;
                 renderer.render(model, bytes);
+                // Every other frame also puts the cursor where the model has it, as while a
+                // line is typed in.
+                bool placed = frame % 2 == 1;
+                if (placed) renderer.placeCursor(model, bytes);
                 shown.feed(bytes);
                 std::string context = "seed " + std::to_string(seed) + " frame " +
                                       std::to_string(frame) + " " + std::to_string(layout.columns) +
                                       "x" + std::to_string(layout.rows);
                 expectShownAsModel(shown, model, layout.bright, columnOffset, rowOffset, context);
+                if (placed) {
+                    EXPECT_EQ(shown.cursorColumn(), model.cursorScreenColumn() + columnOffset)
+                        << context;
+                    EXPECT_EQ(shown.cursorRow(), model.cursorScreenRow() + rowOffset) << context;
+                }
                 if (HasFailure()) return;
             }
             // The terminal beyond a centred screen is left blank in its own colours.
