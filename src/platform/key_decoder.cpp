@@ -10,7 +10,8 @@ namespace tasto {
 namespace {
 
 constexpr char escapeByte = 0x1B;
-// A sequence longer than this is garbage, not a key; it is dropped rather than waited on.
+// A sequence longer than this is garbage, not a key: it is dropped as far as it has come,
+// and the rest of it as it comes, rather than kept and waited on.
 constexpr std::size_t longestSequence = 32;
 
 // One key taken from the front of the bytes: how many bytes it used and the codes it gives
@@ -18,7 +19,26 @@ constexpr std::size_t longestSequence = 32;
 struct Step {
     std::size_t used = 0;
     std::vector<uint8_t> codes;
+    // The bytes used began an overlong sequence whose rest is still to be skipped.
+    bool overlong = false;
 };
+
+constexpr bool isParameterOrIntermediate(char c) {
+    return c >= 0x20 && c <= 0x3F && c != '$';
+}
+constexpr bool isFinal(char c) {
+    return c == '$' || (c >= 0x40 && c <= 0x7E);
+}
+
+// How much of the bytes is the rest of an overlong sequence, its final byte included; sets
+// `ended` when the sequence ends within them. A control byte ends it too, and stays a key.
+std::size_t restOfOverlong(std::string_view in, bool& ended) {
+    std::size_t i = 0;
+    while (i < in.size() && isParameterOrIntermediate(in[i])) ++i;
+    ended = i < in.size();
+    if (ended && isFinal(in[i])) ++i;
+    return i;
+}
 
 Step extended(std::size_t used, uint8_t scanCode) {
     return {used, {key::extendedKey, scanCode}};
@@ -94,7 +114,8 @@ Step controlSequence(std::string_view in) {
     std::size_t i = 2;
     while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
     while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F && in[i] != '$') ++i;
-    if (i == in.size()) return i >= longestSequence ? dropped(i) : Step{};
+    if (i >= longestSequence) return {i, {}, true};
+    if (i == in.size()) return {};
     char final = in[i];
     std::size_t used = i + 1;
     if (final == '$' || (final >= 0x40 && final <= 0x7E)) {
@@ -120,7 +141,8 @@ Step controlSequence(std::string_view in) {
 Step singleShift(std::string_view in) {
     std::size_t i = 2;
     while (i < in.size() && in[i] >= '0' && in[i] <= '9') ++i;
-    if (i == in.size()) return i >= longestSequence ? dropped(i) : Step{};
+    if (i >= longestSequence) return {i, {}, true};
+    if (i == in.size()) return {};
     char final = in[i];
     if (auto k = lookUp(letterKeys, final)) return extended(i + 1, *k);
     if (auto k = lookUp(rxvtArrows, final); k && i == 2) return extended(i + 1, *k);
@@ -184,10 +206,17 @@ std::vector<uint8_t> KeyDecoder::feed(std::string_view bytes) {
     std::vector<uint8_t> codes;
     std::string_view rest = kept_;
     while (!rest.empty()) {
+        if (skippingOverlong_) {
+            bool ended = false;
+            rest.remove_prefix(restOfOverlong(rest, ended));
+            skippingOverlong_ = !ended;
+            continue;
+        }
         Step step = nextKey(rest);
         if (step.used == 0) break;
         codes.insert(codes.end(), step.codes.begin(), step.codes.end());
         rest.remove_prefix(step.used);
+        skippingOverlong_ = step.overlong;
     }
     kept_.erase(0, kept_.size() - rest.size());
     return codes;
@@ -196,6 +225,7 @@ std::vector<uint8_t> KeyDecoder::feed(std::string_view bytes) {
 std::vector<uint8_t> KeyDecoder::finish() {
     bool loneEscape = kept_.size() == 1 && kept_[0] == escapeByte;
     kept_.clear();
+    skippingOverlong_ = false;
     if (loneEscape) return {key::escape};
     return {};
 }

@@ -19,7 +19,7 @@ class KeyDecoder {
     std::vector<uint8_t> feed(std::string_view bytes);
 
     // True while kept bytes wait for the rest of a sequence or character.
-    bool pending() const { return !kept_.empty(); }
+    bool pending() const { return !kept_.empty() || skippingOverlong_; }
 
     // No more bytes came in time: a lone Escape is the Escape key, anything else unfinished
     // is dropped, since half a sequence is no key.
@@ -27,6 +27,7 @@ class KeyDecoder {
 
   private:
     std::string kept_;
+    bool skippingOverlong_ = false;
 };
 
 }  // namespace tasto

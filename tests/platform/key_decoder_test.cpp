@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -170,6 +172,53 @@ TEST(KeyDecoder, JoinsSequencesAndLettersSplitAcrossReads) {
     EXPECT_EQ(decoder.feed("A"), Codes{'A'});
     EXPECT_EQ(decoder.feed("\xc4"), Codes{});
     EXPECT_EQ(decoder.finish(), Codes{});
+}
+
+// Bytes as terminals and typists mix them: sequence openers and parameters, letters,
+// controls, pieces of UTF-8, and stray bytes.
+std::string randomInput(std::mt19937& random) {
+    static const std::string pieces[] = {
+        "\x1b", "[",    "O",    "[",    "1",    "5",    ";",    "2",    "~",
+        "$",    "^",    "A",    "P",    "a",    "E",    "?",    "x",    "\r",
+        "\x7f", "\x03", "\xc4", "\x8d", "\xe2", "\x82", "\xac", "\xf0", " ",
+    };
+    std::string input;
+    int length = std::uniform_int_distribution<int>(0, 80)(random);
+    for (int i = 0; i < length; ++i) {
+        if (random() % 10 == 0)
+            input += static_cast<char>(random() % 256);
+        else
+            input += pieces[random() % std::size(pieces)];
+    }
+    return input;
+}
+
+TEST(KeyDecoder, GivesTheSameKeysHoweverTheBytesAreSplitAndOnlyKnownExtendedKeys) {
+    const std::set<uint8_t> scanCodes = {59,  60, 61, 62, 63, 64, 65, 66, 67, 68, 133,
+                                         134, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+    std::mt19937 random(2024);
+    for (int round = 0; round < 20000; ++round) {
+        std::string input = randomInput(random);
+        KeyDecoder split;
+        Codes codes;
+        for (std::size_t at = 0; at < input.size();) {
+            std::size_t length = 1 + random() % 4;
+            Codes more = split.feed(std::string_view(input).substr(at, length));
+            codes.insert(codes.end(), more.begin(), more.end());
+            at += length;
+        }
+        Codes last = split.finish();
+        codes.insert(codes.end(), last.begin(), last.end());
+        ASSERT_EQ(codes, decode(input)) << testing::PrintToString(input);
+        for (std::size_t i = 0; i < codes.size(); ++i) {
+            if (codes[i] != 0) continue;
+            ASSERT_LT(i + 1, codes.size()) << testing::PrintToString(input);
+            ASSERT_TRUE(scanCodes.contains(codes[++i])) << testing::PrintToString(input);
+        }
+    }
+    // An overlong sequence is dropped to its end, wherever the reads cut it.
+    std::string overlong = "\x1b[" + std::string(40, '1') + "Ax";
+    EXPECT_EQ(decode(overlong), Codes{'x'});
 }
 
 }  // namespace
