@@ -25,7 +25,7 @@ run: build
 
 test:
 	@tools/ensure-deps.sh test
-	@[ -f $(BUILD)/CMakeCache.txt ] || cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
@@ -33,8 +33,9 @@ install: build
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 # The pty benchmark reads the program through libvterm, one of the test packages.
-bench: build
+bench:
 	@tools/ensure-deps.sh test
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
 
 clean:

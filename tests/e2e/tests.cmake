@@ -1,7 +1,5 @@
 # The program in a real terminal emulator. libvterm reads back what the terminal would
 # show: the renderer's unit tests use it too, and so does the pty benchmark.
-find_package(PkgConfig REQUIRED)
-pkg_check_modules(VTERM REQUIRED IMPORTED_TARGET vterm)
 target_link_libraries(tasto_tests PRIVATE PkgConfig::VTERM)
 
 add_library(tasto_pty_harness STATIC
