@@ -22,13 +22,13 @@ Console& console() {
     return *bound;
 }
 
-void present() {
+}  // namespace
+
+void presentScreen() {
     Console& c = console();
     for (int bells = c.screen.takeBells(); bells > 0; --bells) c.devices.terminal.ringBell();
     c.devices.terminal.present(c.screen);
 }
-
-}  // namespace
 
 ConsoleBinding::ConsoleBinding(Devices devices) {
     assert(!bound && "one console at a time");
@@ -70,7 +70,7 @@ int cursorRow() { return console().screen.cursorRow(); }
 uint8_t readKeyCode() {
     Console& c = console();
     if (c.keys.empty()) {
-        present();
+        presentScreen();
         while (c.keys.empty())
             if (auto code = c.devices.terminal.readKey(std::nullopt)) c.keys.push_back(*code);
     }
@@ -82,7 +82,7 @@ uint8_t readKeyCode() {
 bool waitForKey(Milliseconds timeout) {
     Console& c = console();
     if (!c.keys.empty()) return true;
-    present();
+    presentScreen();
     if (auto code = c.devices.terminal.readKey(timeout)) c.keys.push_back(*code);
     return !c.keys.empty();
 }
@@ -119,19 +119,19 @@ Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs) {
 }
 
 void playTones(std::span<const ToneStep> steps) {
-    present();
+    presentScreen();
     console().devices.speaker.play(steps);
 }
 
 void pauseMs(unsigned milliseconds) {
-    present();
+    presentScreen();
     console().devices.clock.sleepFor(Milliseconds(milliseconds));
 }
 
 TimeOfDay readClock() { return console().devices.clock.now(); }
 
 void endProgram(int exitCode) {
-    present();
+    presentScreen();
     throw ProgramEnd{exitCode, {}};
 }
 

@@ -62,6 +62,9 @@ void playTones(std::span<const ToneStep> steps);
 void pauseMs(unsigned milliseconds);
 TimeOfDay readClock();
 
+// Sends the screen model to the terminal now, as every wait does first.
+void presentScreen();
+
 // Ends the program with the exit code; the screen keeps its contents.
 [[noreturn]] void endProgram(int exitCode);
 

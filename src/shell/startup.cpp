@@ -35,6 +35,14 @@ ProgramEnd runTasto(Devices devices) {
     try {
         startUp();
     } catch (ProgramEnd& end) {
+        // A fatal error leaves what was drawn before it on the screen, as a normal end
+        // does; a terminal that fails again here has nothing more to show.
+        if (!end.report.empty()) {
+            try {
+                presentScreen();
+            } catch (ProgramEnd&) {
+            }
+        }
         return end;
     }
 }
