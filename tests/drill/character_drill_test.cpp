@@ -3,6 +3,7 @@
 #include "drill/character_classes.h"
 #include "drill/random_draw.h"
 #include "drill_session.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
@@ -34,12 +35,6 @@ std::string ratingAt(const Session& run, int row) {
 std::string inside(const Session& run, int row) {
     std::string text = run.text(2, row, 77);
     return text.erase(text.find_last_not_of(' ') + 1);
-}
-
-std::string bottomBorder() {
-    std::string border = "└";
-    for (int i = 0; i < 77; ++i) border += "─";
-    return border + "┘";
 }
 
 TEST(CharacterDrill, StartScreenWaitsForSpaceAndEscapeReturnsUntouched) {
@@ -98,7 +93,7 @@ TEST(CharacterDrill, TypedWithoutErrorsInEightSeconds) {
     EXPECT_EQ(ratingAt(run, 17), "");
     EXPECT_EQ(run.text(21, 23, 39), "Da li želite nastaviti vježbati ? [D/N]");
     EXPECT_FALSE(run.cell(21, 23).blink);
-    EXPECT_EQ(run.row(25), bottomBorder());
+    EXPECT_EQ(run.row(25), singleFrameBottom());
     EXPECT_TRUE(run.tones().empty());
 
     run.keys("x\r ");

@@ -5,15 +5,12 @@
 #include "drill/random_draw.h"
 #include "screen/screenkit.h"
 #include "support/queued_devices.h"
+#include "support/utf8_text.h"
 
 namespace tasto {
 namespace {
 
-int glyphCount(std::string_view utf8) {
-    int count = 0;
-    for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    return count;
-}
+using test::glyphCount;
 
 // Each variant's start screen, and its question after an exercise cut short by Escape.
 class DrillVariants : public ::testing::Test {

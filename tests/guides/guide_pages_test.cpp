@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "support/session.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
@@ -77,14 +78,8 @@ const PageText instructions = {
     },
 };
 
-int characters(const std::string& utf8) {
-    int count = 0;
-    for (unsigned char byte : utf8) count += (byte & 0xC0) != 0x80;
-    return count;
-}
-
 std::string padded(std::string utf8, int width) {
-    return utf8 + std::string(static_cast<std::size_t>(width - characters(utf8)), ' ');
+    return utf8 + std::string(static_cast<std::size_t>(width - glyphCount(utf8)), ' ');
 }
 
 bool atMenu(const Session& run) {
@@ -95,7 +90,7 @@ bool atMenu(const Session& run) {
 void expectPage(const Session& run, const PageText& page) {
     SCOPED_TRACE(page.name);
     EXPECT_EQ(run.text(29, 1, 23), "< TASTO - verzija 1.0 >");
-    int footerLength = characters(page.footer);
+    int footerLength = glyphCount(page.footer);
     EXPECT_EQ(run.text(40 - footerLength / 2, 25, footerLength), page.footer);
     EXPECT_EQ(run.text(1, 2, 1), "│");
     EXPECT_EQ(run.text(79, 24, 1), "│");

@@ -5,6 +5,7 @@
 
 #include "drill/drill_session.h"
 #include "lessons/lesson_table.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
@@ -13,12 +14,6 @@ Session atLesson(const std::string& lessonKey) {
     Session run = Session::fresh();
     run.keys("\r").keys(lessonKey);
     return run;
-}
-
-int glyphCount(const std::string& utf8) {
-    int count = 0;
-    for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    return count;
 }
 
 // The text at the cell, as long as `expected`.

@@ -6,6 +6,7 @@
 #include "password/password_fixtures.h"
 #include "password/password_gate.h"
 #include "support/session.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
@@ -34,14 +35,8 @@ FileBytes storedFile(const Session& run) {
     return readBytes(run.directory() / passwordFileName);
 }
 
-int charactersIn(std::string_view utf8) {
-    int count = 0;
-    for (char byte : utf8) count += (static_cast<uint8_t>(byte) & 0xC0) != 0x80;
-    return count;
-}
-
 void expectShown(const Session& run, int column, int row, std::string_view expected) {
-    EXPECT_EQ(run.text(column, row, charactersIn(expected)), expected)
+    EXPECT_EQ(run.text(column, row, glyphCount(expected)), expected)
         << "at " << column << "," << row;
 }
 
@@ -141,7 +136,7 @@ TEST(PasswordScreen, StoresTwoAgreeingEntriesAndRefusesDifferingOnes) {
                     c.stored ? "   Ponovo unesite NOVU lozinku: " : "   Ponovo unesite lozinku: ");
         run.keys(c.second + "\r");
 
-        int first = charactersIn(c.first), second = charactersIn(c.second);
+        int first = glyphCount(c.first), second = glyphCount(c.second);
         EXPECT_EQ(run.text(entryColumn, 19, first + 1), std::string(first, '*') + " ");
         EXPECT_EQ(run.text(entryColumn, 20, second + 1), std::string(second, '*') + " ");
         expectNowhereOnScreen(run, c.first);

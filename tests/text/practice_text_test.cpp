@@ -14,6 +14,7 @@
 #include "screen/cp852.h"
 #include "text/prepared_texts.h"
 #include "text_session.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
@@ -202,24 +203,12 @@ TEST(PracticeTextLoading, RefusesOrLoadsEachFixture) {
     }
 }
 
-int characterCount(const std::string& utf8) {
-    int count = 0;
-    for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    return count;
-}
-
 // A framed row holding only `message`, centred as the screens centre.
 std::string centredRow(const std::string& message) {
-    int length = characterCount(message);
+    int length = glyphCount(message);
     int column = 40 - length / 2;
     return "│" + std::string(column - 2, ' ') + message + std::string(79 - column - length, ' ') +
            "│";
-}
-
-std::string bottomBorder() {
-    std::string border = "└";
-    for (int i = 0; i < 77; ++i) border += "─";
-    return border + "┘";
 }
 
 TEST(PracticeTextLoading, IntroductionNamesThePreparedFilesAndEchoesTheName) {
@@ -237,7 +226,7 @@ TEST(PracticeTextLoading, IntroductionNamesThePreparedFilesAndEchoesTheName) {
     EXPECT_EQ(run.text(3, 12, 43), "  i sa nekom svojom .txt (ASCII) datotekom.");
     EXPECT_EQ(run.text(3, 15, 29), "  Unesite puno ime datoteke: ");
     EXPECT_EQ(run.cell(5, 15).foreground, 14);
-    EXPECT_EQ(run.row(25), bottomBorder());
+    EXPECT_EQ(run.row(25), singleFrameBottom());
 
     run.keys("vježba.txt");
     EXPECT_EQ(run.text(32, 15, 10), "vježba.txt");

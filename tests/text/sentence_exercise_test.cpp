@@ -2,6 +2,7 @@
 
 #include "drill/error_tally.h"
 #include "text_session.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
@@ -22,10 +23,6 @@ Session exercise(int lines, TimeOfDay time = {10, 0, 0, 0}) {
     return run;
 }
 
-std::string trimmed(std::string text) {
-    return text.erase(text.find_last_not_of(' ') + 1);
-}
-
 // The rating's place on row 17 or 18, trailing blanks dropped.
 std::string ratingAt(const Session& run, int row) {
     return trimmed(run.text(40, row, 22));
@@ -42,12 +39,6 @@ std::string resultRow(const Session& run, int row) {
 
 Results resultsOf(const Session& run) {
     return {resultRow(run, 17), resultRow(run, 18), resultRow(run, 20), resultRow(run, 21)};
-}
-
-std::string repeated(const std::string& glyph, int times) {
-    std::string line;
-    for (int i = 0; i < times; ++i) line += glyph;
-    return line;
 }
 
 // The display window's three text rows and the typing line, within columns 10 to 68.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "support/session.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
@@ -19,16 +20,6 @@ Session measuring(TimeOfDay time = {10, 0, 0, 0}) {
     Session run = startScreen(time);
     run.keys(" ");
     return run;
-}
-
-std::string trimmed(std::string text) {
-    return text.erase(text.find_last_not_of(' ') + 1);
-}
-
-std::string repeated(const std::string& glyph, int times) {
-    std::string line;
-    for (int i = 0; i < times; ++i) line += glyph;
-    return line;
 }
 
 // The figure and the bar on row 17, from column 3.
