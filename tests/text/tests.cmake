@@ -1,2 +1,4 @@
 # The loader's tests find a prepared text in the build's own copy of the texts.
 add_dependencies(tasto_tests texts)
+# The prepared texts' own test reads the CP852 files exactly as the build ships them.
+target_compile_definitions(tasto_tests PRIVATE TASTO_SHIPPED_TEXTS_DIR="${TASTO_BUILD_TEXTS_DIR}")
