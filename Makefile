@@ -29,8 +29,12 @@ test:
 	cmake --build $(BUILD) -j $(JOBS)
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-install: build
-	cmake --install $(BUILD) --prefix $(PREFIX)
+# The program looks for its texts where it is installed, so the prefix is configured in.
+install:
+	@tools/ensure-deps.sh build
+	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) -j $(JOBS) --target tasto
+	cmake --install $(BUILD)
 
 # The pty benchmark reads the program through libvterm, one of the test packages.
 bench:
