@@ -22,7 +22,7 @@ std::string directoryOf(const std::string& path) {
 // can give it the real name in one step. The name is removed on every way out unless the
 // file has taken the real name by a rename.
 class FreshFile {
-  public:
+public:
     explicit FreshFile(const std::string& target) : target_(target), name_(target + ".XXXXXX") {
         // mkostemp makes the file readable and writable by the owner only.
         descriptor_ = ::mkostemp(name_.data(), O_CLOEXEC);
@@ -59,7 +59,7 @@ class FreshFile {
         if (::unlink(name_.c_str()) != 0) failWithError(errno, "cannot remove " + name_);
     }
 
-  private:
+private:
     std::string target_;
     std::string name_;
     int descriptor_ = -1;

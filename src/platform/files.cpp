@@ -42,11 +42,13 @@ std::string searchPath(const std::string& name, std::string_view directories) {
 
 unsigned fileAttributes(const std::string& path) {
     struct stat info {};
-    if (::stat(path.c_str(), &info) != 0) failWithError(errno, "cannot read the attributes of " + path);
+    if (::stat(path.c_str(), &info) != 0)
+        failWithError(errno, "cannot read the attributes of " + path);
     unsigned bits = 0;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) bits |= attribute::readOnly;
     std::size_t slash = path.find_last_of('/');
-    std::string_view base = slash == std::string::npos ? path : std::string_view(path).substr(slash + 1);
+    std::string_view base =
+        slash == std::string::npos ? path : std::string_view(path).substr(slash + 1);
     if (!base.empty() && base[0] == '.') bits |= attribute::hidden;
     if (!S_ISREG(info.st_mode)) bits |= attribute::system;
     return bits;

@@ -24,7 +24,7 @@ constexpr int ansiColour(int dosColour) {
 }
 
 class FrameRenderer {
-  public:
+public:
     explicit FrameRenderer(BrightColours bright = BrightColours::sgr90) : bright_(bright) {}
 
     // What the terminal shows is no longer known (the first frame, a resize, a notice
@@ -40,7 +40,7 @@ class FrameRenderer {
     int columnOffset() const { return columnOffset_; }
     int rowOffset() const { return rowOffset_; }
 
-  private:
+private:
     void moveTo(int column, int row, const TextScreen& screen, std::string& out);
     void setAttribute(uint8_t attribute, std::string& out);
     void put(const Cell& cell, int column, std::string& out);

@@ -19,7 +19,7 @@
 namespace tasto {
 
 class PosixTerminal final : public Terminal {
-  public:
+public:
     // Ends the program (ProgramEnd) when standard input is not a terminal.
     PosixTerminal();
     ~PosixTerminal() override;
@@ -33,7 +33,7 @@ class PosixTerminal final : public Terminal {
     void ringBell() override { ++bells_; }
     void showCursor(bool shown) override { cursorWanted_ = shown; }
 
-  private:
+private:
     using SteadyClock = std::chrono::steady_clock;
 
     void takeSignals();

@@ -15,6 +15,8 @@ TimeOfDay SystemClock::now() {
     return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(tv.tv_usec / 10000)};
 }
 
-void SystemClock::sleepFor(Milliseconds duration) { std::this_thread::sleep_for(duration); }
+void SystemClock::sleepFor(Milliseconds duration) {
+    std::this_thread::sleep_for(duration);
+}
 
 }  // namespace tasto

@@ -40,17 +40,31 @@ ConsoleBinding::~ConsoleBinding() {
     bound = nullptr;
 }
 
-const TextScreen& consoleScreen() { return console().screen; }
+const TextScreen& consoleScreen() {
+    return console().screen;
+}
 
-void moveCursor(int column, int row) { console().screen.moveCursor(column, row); }
+void moveCursor(int column, int row) {
+    console().screen.moveCursor(column, row);
+}
 void setWindow(int left, int top, int right, int bottom) {
     console().screen.setWindow(left, top, right, bottom);
 }
-void clearWindow() { console().screen.clearWindow(); }
-void setForeground(int colour) { console().screen.setForeground(colour); }
-void setBackground(int colour) { console().screen.setBackground(colour); }
-void writeText(std::string_view text) { console().screen.write(text); }
-void writeChar(uint8_t code) { console().screen.write(code); }
+void clearWindow() {
+    console().screen.clearWindow();
+}
+void setForeground(int colour) {
+    console().screen.setForeground(colour);
+}
+void setBackground(int colour) {
+    console().screen.setBackground(colour);
+}
+void writeText(std::string_view text) {
+    console().screen.write(text);
+}
+void writeChar(uint8_t code) {
+    console().screen.write(code);
+}
 
 void writeNumber(long value, int minimumWidth) {
     std::string digits = std::to_string(value);
@@ -64,8 +78,12 @@ void newLine() {
     writeChar(10);
 }
 
-int cursorColumn() { return console().screen.cursorColumn(); }
-int cursorRow() { return console().screen.cursorRow(); }
+int cursorColumn() {
+    return console().screen.cursorColumn();
+}
+int cursorRow() {
+    return console().screen.cursorRow();
+}
 
 uint8_t readKeyCode() {
     Console& c = console();
@@ -87,7 +105,9 @@ bool waitForKey(Milliseconds timeout) {
     return !c.keys.empty();
 }
 
-bool keyWaiting() { return waitForKey(Milliseconds(0)); }
+bool keyWaiting() {
+    return waitForKey(Milliseconds(0));
+}
 
 Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs) {
     constexpr std::size_t longestLine = 126;
@@ -128,7 +148,9 @@ void pauseMs(unsigned milliseconds) {
     console().devices.clock.sleepFor(Milliseconds(milliseconds));
 }
 
-TimeOfDay readClock() { return console().devices.clock.now(); }
+TimeOfDay readClock() {
+    return console().devices.clock.now();
+}
 
 void endProgram(int exitCode) {
     presentScreen();

@@ -62,12 +62,22 @@ constexpr std::array<uint8_t, 22> menuHotkeys = {'0', '1', '2', '3', '4', '5', '
 
 }  // namespace
 
-ColourState colourScheme(int16_t number) { return schemes[static_cast<std::size_t>(number - 1)]; }
+ColourState colourScheme(int16_t number) {
+    return schemes[static_cast<std::size_t>(number - 1)];
+}
 
-void useTextColour() { setForeground(colourState.textColour); }
-void useAccentColour() { setForeground(colourState.accentColour); }
-void useBlinkingAccentColour() { setForeground(colourState.accentColour + 16); }
-void useSchemeBackground() { setBackground(colourState.backgroundColour); }
+void useTextColour() {
+    setForeground(colourState.textColour);
+}
+void useAccentColour() {
+    setForeground(colourState.accentColour);
+}
+void useBlinkingAccentColour() {
+    setForeground(colourState.accentColour + 16);
+}
+void useSchemeBackground() {
+    setBackground(colourState.backgroundColour);
+}
 
 void cycleColourScheme() {
     int16_t next = colourState.schemeNumber == colourSchemeCount ? 1 : colourState.schemeNumber + 1;
@@ -106,7 +116,9 @@ void writeMenuItem(int column, int row, std::string_view text) {
     writeText(text.substr(1));
 }
 
-void parkCursor() { moveCursor(80, 25); }
+void parkCursor() {
+    moveCursor(80, 25);
+}
 
 void drawScreenOutline(std::string_view footer, std::string_view header) {
     useSchemeBackground();
@@ -119,13 +131,16 @@ void drawScreenOutline(std::string_view footer, std::string_view header) {
     useTextColour();
 }
 
-bool waitEnterOrEscape() { return waitForKeyIn({key::enter, key::escape}) == key::enter; }
+bool waitEnterOrEscape() {
+    return waitForKeyIn({key::enter, key::escape}) == key::enter;
+}
 
 uint8_t readMenuKey() {
     parkCursor();
     for (;;) {
         uint8_t code = key::upperCase(readKeyCode());
-        if (std::find(menuHotkeys.begin(), menuHotkeys.end(), code) != menuHotkeys.end()) return code;
+        if (std::find(menuHotkeys.begin(), menuHotkeys.end(), code) != menuHotkeys.end())
+            return code;
     }
 }
 
@@ -136,16 +151,30 @@ uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted) {
     }
 }
 
-void waitForEnter() { waitForKeyIn({key::enter}); }
+void waitForEnter() {
+    waitForKeyIn({key::enter});
+}
 
-bool askYesNo() { return key::upperCase(waitForKeyIn({'D', 'd', 'N', 'n'})) == 'D'; }
+bool askYesNo() {
+    return key::upperCase(waitForKeyIn({'D', 'd', 'N', 'n'})) == 'D';
+}
 
-void warningSignal() { signal(warningTones); }
-void errorSignal() { signal(errorTones); }
-void farewellSignal() { signal(farewellTones); }
+void warningSignal() {
+    signal(warningTones);
+}
+void errorSignal() {
+    signal(errorTones);
+}
+void farewellSignal() {
+    signal(farewellTones);
+}
 
-void toggleSoundSignals() { settings.soundSignalsOn = !settings.soundSignalsOn; }
-void toggleSpeedMeter() { settings.speedMeterOn = !settings.speedMeterOn; }
+void toggleSoundSignals() {
+    settings.soundSignalsOn = !settings.soundSignalsOn;
+}
+void toggleSpeedMeter() {
+    settings.speedMeterOn = !settings.speedMeterOn;
+}
 
 DaySeconds secondsOfDay() {
     TimeOfDay t = readClock();

@@ -65,7 +65,9 @@ public:
         return n;
     }
 
-    friend bool operator==(const TextScreen& a, const TextScreen& b) { return a.cells_ == b.cells_; }
+    friend bool operator==(const TextScreen& a, const TextScreen& b) {
+        return a.cells_ == b.cells_;
+    }
 
 private:
     void lineFeed();

@@ -43,7 +43,9 @@ constexpr std::array<MenuLine, 13> fixedLines = {{
     {43, 21, "Izlaz iz programa"_cp},
 }};
 
-std::string_view switchState(bool on) { return on ? "Uključeno"_cp : "Isključeno"_cp; }
+std::string_view switchState(bool on) {
+    return on ? "Uključeno"_cp : "Isključeno"_cp;
+}
 
 std::string colourLine() {
     return std::string("Nova boja ?     (boja ") + std::to_string(colourState.schemeNumber) + "/" +

@@ -39,7 +39,7 @@ TEST(CharSet, ListsMembersFrom30InCodeOrder) {
 }
 
 class CharacterClasses : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { fillCharacterClasses(); }
 };
 

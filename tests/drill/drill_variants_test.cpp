@@ -14,7 +14,7 @@ using test::glyphCount;
 
 // Each variant's start screen, and its question after an exercise cut short by Escape.
 class DrillVariants : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         settings = Settings{};
         colourState = colourScheme(1);

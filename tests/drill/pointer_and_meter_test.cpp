@@ -81,7 +81,7 @@ TEST(PointerAndMeter, SwitchedOffOnlyThePointerMoves) {
 }
 
 class SentencePointerAndMeter : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         settings = Settings{};
         colourState = colourScheme(1);

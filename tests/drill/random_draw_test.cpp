@@ -10,7 +10,7 @@ namespace tasto {
 namespace {
 
 class RandomDraw : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         randomSeed = 0;
         fillCharacterClasses();

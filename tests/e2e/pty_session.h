@@ -30,14 +30,14 @@ using std::chrono::milliseconds;
 // A fresh temporary directory, removed with everything in it at the end. When the program
 // knows `--init`, it gets a password file without a password, so the program starts.
 class WorkingDirectory {
-  public:
+public:
     WorkingDirectory();
     ~WorkingDirectory();
     WorkingDirectory(const WorkingDirectory&) = delete;
     WorkingDirectory& operator=(const WorkingDirectory&) = delete;
     const std::filesystem::path& path() const { return path_; }
 
-  private:
+private:
     std::filesystem::path path_;
 };
 
@@ -52,7 +52,7 @@ struct PtyOptions {
 };
 
 class PtySession {
-  public:
+public:
     explicit PtySession(const std::filesystem::path& workingDirectory, PtyOptions options = {});
     ~PtySession();
     PtySession(const PtySession&) = delete;
@@ -91,7 +91,7 @@ class PtySession {
     const std::string& output() const { return output_; }
     pid_t pid() const { return pid_; }
 
-  private:
+private:
     // Reads what is there, waiting at most `wait`; returns the bytes read.
     std::size_t readOnce(milliseconds wait);
 

@@ -23,7 +23,7 @@ namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 
 class AtomicFileWrite : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override {
         char pattern[] = "/tmp/tasto-atomic-XXXXXX";
         ASSERT_NE(::mkdtemp(pattern), nullptr);

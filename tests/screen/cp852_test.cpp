@@ -27,14 +27,17 @@ TEST(Cp852, LiteralsBecomeCodePageBytes) {
     ASSERT_EQ(letters.size(), sizeof expected);
     for (std::size_t i = 0; i < letters.size(); ++i)
         EXPECT_EQ(static_cast<unsigned char>(letters[i]), expected[i]);
-    EXPECT_EQ(cp852ToUtf8("Vje\xA7" "ba"), "Vježba");
+    EXPECT_EQ(cp852ToUtf8("Vje\xA7"
+                          "ba"),
+              "Vježba");
     EXPECT_EQ(cp852ToUtf8("\x10\x1E\x1F"), "►▲▼");
 }
 
 TEST(Cp852, Utf8DecodingRejectsMalformedSequences) {
     EXPECT_EQ(decodeUtf8("č")->value, U'č');
     EXPECT_EQ(decodeUtf8("č")->length, 2u);
-    for (std::string_view bad : {"\xC4", "\xC0\x80", "\xED\xA0\x80", "\x80", "\xF8\x88\x80\x80\x80"})
+    for (std::string_view bad :
+         {"\xC4", "\xC0\x80", "\xED\xA0\x80", "\x80", "\xF8\x88\x80\x80\x80"})
         EXPECT_FALSE(decodeUtf8(bad)) << bad.size();
     EXPECT_FALSE(unicodeToCp852(U'€'));
     EXPECT_EQ(unicodeToCp852(U'č'), 159);

@@ -18,7 +18,8 @@ protected:
     std::string row(int r, int from, int to) {
         return cp852ToUtf8([&] {
             std::string codes;
-            for (int c = from; c <= to; ++c) codes += static_cast<char>(consoleScreen().cell(c, r).code);
+            for (int c = from; c <= to; ++c)
+                codes += static_cast<char>(consoleScreen().cell(c, r).code);
             return codes;
         }());
     }
@@ -78,7 +79,8 @@ TEST_F(ScreenKit, MenuKeysAreUpperCasedAndOthersIgnored) {
 
 TEST_F(ScreenKit, SignalsSoundTheirTonesOnlyWhenSwitchedOn) {
     errorSignal();
-    EXPECT_EQ(devices.played, (std::vector<ToneStep>{{250, 100}, {200, 100}, {150, 100}, {100, 100}}));
+    EXPECT_EQ(devices.played,
+              (std::vector<ToneStep>{{250, 100}, {200, 100}, {150, 100}, {100, 100}}));
     devices.played.clear();
     farewellSignal();
     ASSERT_EQ(devices.played.size(), 9u);

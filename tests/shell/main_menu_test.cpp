@@ -33,9 +33,9 @@ TEST(MainMenu, DrawsFramesCaptionsAndMenuLines) {
 
 TEST(MainMenu, HotkeysAreAccentedAndTheRestInTheTextColour) {
     Session run = atMenu();
-    EXPECT_EQ(run.cell(5, 15).foreground, 14);   // marker
-    EXPECT_EQ(run.cell(7, 15).foreground, 14);   // S
-    EXPECT_EQ(run.cell(8, 15).foreground, 15);   // amo
+    EXPECT_EQ(run.cell(5, 15).foreground, 14);  // marker
+    EXPECT_EQ(run.cell(7, 15).foreground, 14);  // S
+    EXPECT_EQ(run.cell(8, 15).foreground, 15);  // amo
     EXPECT_EQ(run.cell(8, 15).background, 1);
     EXPECT_EQ(run.cell(61, 17).foreground, 15);  // switch state
     EXPECT_EQ(run.cell(1, 1).foreground, 15);    // frame
@@ -55,12 +55,13 @@ TEST(MainMenu, ColourSchemesCycleThroughSixAndBack) {
     struct Scheme {
         int number, text, accent, background;
     };
-    const Scheme expected[] = {{2, 15, 14, 0}, {3, 15, 9, 0},  {4, 15, 10, 0},
-                               {5, 15, 11, 0}, {6, 0, 1, 7}, {1, 15, 14, 1}};
+    const Scheme expected[] = {{2, 15, 14, 0}, {3, 15, 9, 0}, {4, 15, 10, 0},
+                               {5, 15, 11, 0}, {6, 0, 1, 7},  {1, 15, 14, 1}};
     Session run = atMenu();
     for (const Scheme& s : expected) {
         run.keys("n");
-        EXPECT_EQ(run.text(45, 19, 26), "Nova boja ?     (boja " + std::to_string(s.number) + "/6)");
+        EXPECT_EQ(run.text(45, 19, 26),
+                  "Nova boja ?     (boja " + std::to_string(s.number) + "/6)");
         EXPECT_EQ(run.cell(1, 1).foreground, s.text) << s.number;
         EXPECT_EQ(run.cell(29, 1).foreground, s.accent) << s.number;
         EXPECT_EQ(run.cell(30, 10).background, s.background) << s.number;

@@ -9,7 +9,8 @@ TEST(TitleScreen, ShowsTheBlinkingLogoAndItsTexts) {
     Session run = Session::fresh();
     EXPECT_EQ(run.text(1, 1, 1), "╔");
     EXPECT_EQ(run.text(33, 1, 15), "< verzija 1.0 >");
-    EXPECT_EQ(run.text(10, 15, 61), "Ako želite naučiti tipkati sa svih 10 prstiju, \"na slijepo\", ");
+    EXPECT_EQ(run.text(10, 15, 61),
+              "Ako želite naučiti tipkati sa svih 10 prstiju, \"na slijepo\", ");
     EXPECT_EQ(run.text(15, 16, 51), "uz zavidnu brzinu i točnost, probajte ovaj program.");
     EXPECT_EQ(run.text(21, 25, 38), "< Enter - nastavak >   < ESC - izlaz >");
 
@@ -48,7 +49,8 @@ TEST(ClosingScreen, EscapeOnTheTitleThanksPlaysTheFarewellAndEnds) {
     run.keys("\x1b");
     EXPECT_NE(run.text(17, 12, 10), "< Vježbe >");
     EXPECT_EQ(run.text(18, 7, 45), "Hvala Vam što ste koristili program \"TASTO\" !");
-    EXPECT_EQ(run.text(9, 10, 62), "Pokažite ovaj program i svojim prijateljima i prijateljicama !");
+    EXPECT_EQ(run.text(9, 10, 62),
+              "Pokažite ovaj program i svojim prijateljima i prijateljicama !");
     EXPECT_EQ(run.text(10, 12, 60), "Molim Vas da mi šaljete svoje prijedloge za buduće verzije !");
     EXPECT_EQ(run.text(21, 25, 38), "< Pritisnite bilo koju tipku za izlaz>");
     EXPECT_EQ(run.text(1, 1, 1), "┌");

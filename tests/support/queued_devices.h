@@ -29,8 +29,8 @@ struct QueuedDevices final : Terminal, Speaker, Clock {
     }
     TimeOfDay now() override {
         long s = elapsedMs / 1000;
-        return {static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60), static_cast<int>(s % 60),
-                static_cast<int>(elapsedMs / 10 % 100)};
+        return {static_cast<int>(s / 3600 % 24), static_cast<int>(s / 60 % 60),
+                static_cast<int>(s % 60), static_cast<int>(elapsedMs / 10 % 100)};
     }
     void sleepFor(Milliseconds d) override { elapsedMs += d.count(); }
     Devices devices() { return {*this, *this, *this}; }

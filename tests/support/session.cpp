@@ -210,7 +210,9 @@ Session& Session::codes(std::initializer_list<uint8_t> codes) {
     return *this;
 }
 
-Session& Session::wait(double seconds) { return waitMs(static_cast<long>(seconds * 1000 + 0.5)); }
+Session& Session::wait(double seconds) {
+    return waitMs(static_cast<long>(seconds * 1000 + 0.5));
+}
 
 Session& Session::waitMs(long milliseconds) {
     {
@@ -233,7 +235,9 @@ Session& Session::setClock(TimeOfDay time) {
     return *this;
 }
 
-const TextScreen& Session::screen() const { return state_->shown; }
+const TextScreen& Session::screen() const {
+    return state_->shown;
+}
 
 std::string Session::text(int column, int row, int length) const {
     std::string codes;
@@ -244,7 +248,8 @@ std::string Session::text(int column, int row, int length) const {
 
 std::string Session::row(int row) const {
     std::string codes;
-    for (int c = 1; c <= TextScreen::columns; ++c) codes += static_cast<char>(state_->shown.cell(c, row).code);
+    for (int c = 1; c <= TextScreen::columns; ++c)
+        codes += static_cast<char>(state_->shown.cell(c, row).code);
     codes.erase(codes.find_last_not_of(' ') + 1);
     return cp852ToUtf8(codes);
 }
@@ -255,18 +260,44 @@ CellView Session::cell(int column, int row) const {
             c.background(), c.blink()};
 }
 
-int Session::cursorColumn() const { return state_->shown.cursorScreenColumn(); }
-int Session::cursorRow() const { return state_->shown.cursorScreenRow(); }
-int Session::frames() const { return state_->frameCount; }
-int Session::changedFrames() const { return state_->changedFrameCount; }
-const std::vector<PlayedTone>& Session::tones() const { return state_->played; }
-void Session::clearTones() { state_->played.clear(); }
-int Session::bells() const { return state_->bellCount; }
-TimeOfDay Session::now() const { return state_->now(); }
-long Session::elapsedMs() const { return state_->elapsed; }
-bool Session::ended() const { return state_->end.has_value(); }
-int Session::exitCode() const { return state_->end ? state_->end->exitCode : -1; }
-std::string Session::report() const { return state_->end ? state_->end->report : ""; }
-const std::filesystem::path& Session::directory() const { return state_->directory; }
+int Session::cursorColumn() const {
+    return state_->shown.cursorScreenColumn();
+}
+int Session::cursorRow() const {
+    return state_->shown.cursorScreenRow();
+}
+int Session::frames() const {
+    return state_->frameCount;
+}
+int Session::changedFrames() const {
+    return state_->changedFrameCount;
+}
+const std::vector<PlayedTone>& Session::tones() const {
+    return state_->played;
+}
+void Session::clearTones() {
+    state_->played.clear();
+}
+int Session::bells() const {
+    return state_->bellCount;
+}
+TimeOfDay Session::now() const {
+    return state_->now();
+}
+long Session::elapsedMs() const {
+    return state_->elapsed;
+}
+bool Session::ended() const {
+    return state_->end.has_value();
+}
+int Session::exitCode() const {
+    return state_->end ? state_->end->exitCode : -1;
+}
+std::string Session::report() const {
+    return state_->end ? state_->end->report : "";
+}
+const std::filesystem::path& Session::directory() const {
+    return state_->directory;
+}
 
 }  // namespace tasto::test

@@ -13,7 +13,9 @@ inline int glyphCount(std::string_view utf8) {
     return count;
 }
 
-inline std::string trimmed(std::string text) { return text.erase(text.find_last_not_of(' ') + 1); }
+inline std::string trimmed(std::string text) {
+    return text.erase(text.find_last_not_of(' ') + 1);
+}
 
 inline std::string repeated(std::string_view glyph, int times) {
     std::string line;
@@ -22,6 +24,8 @@ inline std::string repeated(std::string_view glyph, int times) {
 }
 
 // Row 25 of a screen inside the single frame from (1, 1) to (79, 25).
-inline std::string singleFrameBottom() { return "└" + repeated("─", 77) + "┘"; }
+inline std::string singleFrameBottom() {
+    return "└" + repeated("─", 77) + "┘";
+}
 
 }  // namespace tasto::test

@@ -28,7 +28,7 @@ inline constexpr int paletteOfDosColour[16] = {0, 4,  2,  6,  1, 5,  3,  7,
                                                8, 12, 10, 14, 9, 13, 11, 15};
 
 class VtermScreen {
-  public:
+public:
     VtermScreen(int columns, int rows);
     ~VtermScreen();
     VtermScreen(const VtermScreen&) = delete;
@@ -49,7 +49,7 @@ class VtermScreen {
     int columns() const { return columns_; }
     int rows() const { return rows_; }
 
-  private:
+private:
     VTerm* vterm_;
     VTermScreen* screen_;
     int columns_;

@@ -42,7 +42,7 @@ CharSet lowercaseUpTo(int number) {
         std::string_view letters;
     };
     static const Step steps[] = {
-        {1, "asdfghjklč"_cp}, {4, "i"}, {6, "eoru"}, {9, "tznm"},
+        {1, "asdfghjklč"_cp}, {4, "i"},       {6, "eoru"},   {9, "tznm"},
         {12, "cvb"},          {15, "pšđ"_cp}, {17, "ćž"_cp}, {19, "qwxy"},
     };
     CharSet letters;
@@ -78,12 +78,15 @@ CharSet codesOf(std::string_view bytes) {
     return codes;
 }
 
-std::string listedUtf8(const CharSet& codes) { return cp852ToUtf8(codes.listed()); }
+std::string listedUtf8(const CharSet& codes) {
+    return cp852ToUtf8(codes.listed());
+}
 
 CharSet outside(const CharSet& codes, const CharSet& allowed) {
     CharSet rest;
     for (int code = 0; code < 256; ++code)
-        if (codes.contains(static_cast<uint8_t>(code)) && !allowed.contains(static_cast<uint8_t>(code)))
+        if (codes.contains(static_cast<uint8_t>(code)) &&
+            !allowed.contains(static_cast<uint8_t>(code)))
             rest.add(static_cast<uint8_t>(code));
     return rest;
 }
@@ -96,7 +99,9 @@ protected:
             texts_.push_back(readBytes(shippedDir / textName(number)));
     }
 
-    static const std::string& text(int number) { return texts_[static_cast<std::size_t>(number - 1)]; }
+    static const std::string& text(int number) {
+        return texts_[static_cast<std::size_t>(number - 1)];
+    }
 
     // The union of the codes of texts `first` to `last`.
     static CharSet used(int first, int last) {
@@ -114,9 +119,11 @@ TEST_F(PreparedTexts, TheBuildShipsExactlyTheTextsTheIntroductionNames) {
     for (int number = 1; number <= preparedTextCount; ++number) missing.insert(textName(number));
     std::vector<std::string> unexpected;
     for (const fs::directory_entry& entry : fs::directory_iterator(shippedDir))
-        if (missing.erase(entry.path().filename().string()) == 0) unexpected.push_back(entry.path().filename().string());
+        if (missing.erase(entry.path().filename().string()) == 0)
+            unexpected.push_back(entry.path().filename().string());
     EXPECT_TRUE(missing.empty()) << "missing: " << ::testing::PrintToString(missing);
-    EXPECT_TRUE(unexpected.empty()) << "not named by the introduction: " << ::testing::PrintToString(unexpected);
+    EXPECT_TRUE(unexpected.empty())
+        << "not named by the introduction: " << ::testing::PrintToString(unexpected);
 }
 
 TEST_F(PreparedTexts, EveryTextLoadsWholeWordsIntoAtLeastFourLines) {

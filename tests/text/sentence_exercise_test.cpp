@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "drill/error_tally.h"
-#include "text_session.h"
 #include "support/utf8_text.h"
+#include "text_session.h"
 
 namespace tasto::test {
 namespace {
