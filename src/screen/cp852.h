@@ -74,7 +74,9 @@ struct Utf8Literal {
     }
 };
 
-consteval std::size_t utf8Length(unsigned char lead) {
+// constexpr rather than consteval: clang 14 rejects a consteval call on a loop variable
+// inside the consteval templates below, and the fuzzers are built with clang.
+constexpr std::size_t utf8Length(unsigned char lead) {
     return lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
 }
 
