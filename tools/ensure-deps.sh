@@ -3,7 +3,7 @@
 # Usage: tools/ensure-deps.sh build|test
 set -euo pipefail
 build_pkgs=(cmake g++ make pkg-config)
-test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libasound2 libbenchmark-dev)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libasound2 libbenchmark-dev clang-14 libclang-rt-14-dev)
 
 wanted=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test_pkgs[@]}")

@@ -1,0 +1,102 @@
+// Whatever bytes a terminal sends, the keys must come out as whole DOS codes, at most one
+// code per byte, and the same however the reads happen to cut the bytes.
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "fuzz_check.h"
+#include "platform/key_decoder.h"
+#include "screen/keys.h"
+
+namespace tasto {
+namespace {
+
+using Codes = std::vector<uint8_t>;
+
+// The second codes of the extended keys the program knows.
+bool isScanCode(uint8_t code) {
+    static constexpr uint8_t scanCodes[] = {
+        key::f1,     key::f1 + 1,   key::f1 + 2, key::f1 + 3, key::f1 + 4, key::f1 + 5,
+        key::f1 + 6, key::f1 + 7,   key::f1 + 8, key::f10,    key::f11,    key::f12,
+        key::home,   key::up,       key::pageUp, key::left,   key::right,  key::end,
+        key::down,   key::pageDown, key::insert, key::del,
+    };
+    return std::find(std::begin(scanCodes), std::end(scanCodes), code) != std::end(scanCodes);
+}
+
+void append(Codes& codes, const Codes& more) {
+    codes.insert(codes.end(), more.begin(), more.end());
+}
+
+// The bytes fed in pieces whose lengths `pieceAt` chooses, then the pause after them.
+template <typename PieceAt>
+Codes decodeInPieces(KeyDecoder& decoder, std::string_view bytes, PieceAt pieceAt) {
+    Codes codes;
+    for (std::size_t at = 0; at < bytes.size();) {
+        std::size_t length = std::max<std::size_t>(1, pieceAt(at));
+        append(codes, decoder.feed(bytes.substr(at, length)));
+        at += length;
+    }
+    append(codes, decoder.finish());
+    fuzzCheck(!decoder.pending(), "the pause leaves nothing waiting");
+    return codes;
+}
+
+Codes decodeWhole(std::string_view bytes) {
+    KeyDecoder decoder;
+    return decodeInPieces(decoder, bytes, [&](std::size_t) { return bytes.size(); });
+}
+
+void checkWholeKeys(const Codes& codes, std::size_t byteCount) {
+    // Every key takes at least one byte: an extended key takes three or more.
+    fuzzCheck(codes.size() <= byteCount, "no more codes than bytes");
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] != key::extendedKey) continue;
+        fuzzCheck(i + 1 < codes.size(), "an extended key has its second code");
+        fuzzCheck(isScanCode(codes[++i]), "an extended key is one the program knows");
+    }
+}
+
+}  // namespace
+}  // namespace tasto
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    using namespace tasto;
+    std::string_view bytes(reinterpret_cast<const char*>(data), size);
+
+    const Codes whole = decodeWhole(bytes);
+    checkWholeKeys(whole, bytes.size());
+
+    // One byte per read, as a slow line delivers them, with empty reads between.
+    KeyDecoder slow;
+    Codes codes;
+    for (char byte : bytes) {
+        fuzzCheck(slow.feed({}).empty(), "an empty read gives no key");
+        append(codes, slow.feed(std::string_view(&byte, 1)));
+    }
+    append(codes, slow.finish());
+    fuzzCheck(codes == whole, "one byte per read gives the keys of one read");
+
+    // After the pause the decoder starts afresh, whatever was left unfinished.
+    fuzzCheck(slow.feed("a\x1b[A") == Codes{'a', key::extendedKey, key::up},
+              "a decoder after its pause reads like a new one");
+
+    // Reads cut where the bytes themselves say, and two reads cut at points along the bytes
+    // (at each one of a short input).
+    KeyDecoder uneven;
+    fuzzCheck(
+        decodeInPieces(uneven, bytes, [&](std::size_t at) { return 1 + data[at] % 7u; }) == whole,
+        "reads of uneven lengths give the keys of one read");
+    std::size_t step = std::max<std::size_t>(1, bytes.size() / 8);
+    for (std::size_t cut = 1; cut < bytes.size(); cut += step) {
+        KeyDecoder twice;
+        fuzzCheck(
+            decodeInPieces(twice, bytes,
+                           [&](std::size_t at) { return at == 0 ? cut : bytes.size(); }) == whole,
+            "two reads give the keys of one read");
+    }
+    return 0;
+}
