@@ -91,6 +91,20 @@ void follow(PtySession& run, const Way& way) {
     }
 }
 
+// The program started in a fresh working directory and led from its title screen to the
+// scenario's screen.
+struct ProgramOnScreen {
+    explicit ProgramOnScreen(const Way& way) : run(dir.path()) {
+        ready = run.waitUntil(titleShown);
+        if (!ready) return;
+        run.settle();
+        follow(run, way);
+    }
+    WorkingDirectory dir;
+    PtySession run;
+    bool ready = false;
+};
+
 void measureStartUp() {
     std::vector<double> toFrame, cpu;
     std::size_t frameBytes = 0;
@@ -112,11 +126,9 @@ void measureStartUp() {
 }
 
 void measureKeystrokes(const KeystrokeScenario& scenario) {
-    WorkingDirectory dir;
-    PtySession run(dir.path());
-    if (!run.waitUntil(titleShown)) return;
-    run.settle();
-    follow(run, scenario.way);
+    ProgramOnScreen program(scenario.way);
+    if (!program.ready) return;
+    PtySession& run = program.run;
     std::vector<double> bytes;
     nanoseconds cpu{0};
     for (int i = 0; i < scenario.count; ++i) {
@@ -130,11 +142,9 @@ void measureKeystrokes(const KeystrokeScenario& scenario) {
 }
 
 void measureIdle(const IdleScenario& scenario) {
-    WorkingDirectory dir;
-    PtySession run(dir.path());
-    if (!run.waitUntil(titleShown)) return;
-    run.settle();
-    follow(run, scenario.way);
+    ProgramOnScreen program(scenario.way);
+    if (!program.ready) return;
+    PtySession& run = program.run;
     nanoseconds before = run.cpuTime();
     std::size_t written = run.pump(scenario.duration);
     nanoseconds used = run.cpuTime() - before;
@@ -147,11 +157,9 @@ void measureIdle(const IdleScenario& scenario) {
 // results, so the median is the figure for typing.
 void measureDrill(const DrillScenario& scenario) {
     constexpr int positions = 35;
-    WorkingDirectory dir;
-    PtySession run(dir.path());
-    if (!run.waitUntil(titleShown)) return;
-    run.settle();
-    follow(run, scenario.way);
+    ProgramOnScreen program(scenario.way);
+    if (!program.ready) return;
+    PtySession& run = program.run;
     std::vector<double> bytes;
     nanoseconds cpu{0};
     for (int drill = 0; drill < scenario.drills; ++drill) {
