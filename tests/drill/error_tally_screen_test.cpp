@@ -7,12 +7,6 @@
 namespace tasto::test {
 namespace {
 
-const char* const menuFooter = "< Odaberite opciju pritiskom na osvijetljeno slovo >";
-
-bool atMenu(const Session& run) {
-    return run.text(14, 25, 52) == menuFooter;
-}
-
 // Types a whole drill with one wrong key (Ctrl+A) at the first position that expects each
 // of `charged`; returns the characters charged so.
 std::set<std::string> typeChargingErrors(Session& run, const std::set<std::string>& charged) {
@@ -70,7 +64,7 @@ TEST(ErrorTallyScreen, AfterStartUpHasNoDataAndListsEveryMemberAtZero) {
     run.keys(" ");
     EXPECT_EQ(run.changedFrames(), changed);
     run.keys("\x1b");
-    EXPECT_TRUE(atMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 }
 
 TEST(ErrorTallyScreen, CountsInTheirColoursAndClearingWithF10) {
@@ -112,7 +106,7 @@ TEST(ErrorTallyScreen, CountsInTheirColoursAndClearingWithF10) {
     EXPECT_EQ(run.text(13, 10, 4), "p 0 ");
     EXPECT_EQ(run.cell(15, 10).foreground, 15);
     run.keys("\x1b");
-    EXPECT_TRUE(atMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 }
 
 TEST(ErrorTallyScreen, UpperCaseDClearsLikeF10) {
@@ -152,7 +146,7 @@ TEST(ErrorTallyScreen, PracticeDealsExactlyTheCharactersWithErrors) {
     run.keys("\x1b");
     EXPECT_EQ(run.text(21, 23, 39), "Da li želite nastaviti vježbati ? [D/N]");
     run.keys("n");
-    EXPECT_TRUE(atMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 }
 
 TEST(ErrorTallyScreen, OnlyABlankChargedOffersSpaceButDealsNothing) {
@@ -166,7 +160,7 @@ TEST(ErrorTallyScreen, OnlyABlankChargedOffersSpaceButDealsNothing) {
     EXPECT_EQ(run.text(15, 25, 50), "< SPACE - vježbanje na greškama >  < ESC - izlaz >");
     EXPECT_EQ(run.text(20, 6, 3), "w 0");
     run.keys(" ");
-    EXPECT_TRUE(atMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 }
 
 }  // namespace

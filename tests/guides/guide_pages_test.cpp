@@ -82,10 +82,6 @@ std::string padded(std::string utf8, int width) {
     return utf8 + std::string(static_cast<std::size_t>(width - glyphCount(utf8)), ' ');
 }
 
-bool atMenu(const Session& run) {
-    return run.text(14, 25, 52) == "< Odaberite opciju pritiskom na osvijetljeno slovo >";
-}
-
 // Everything inside the frame is the page's: its title, its body rows, blanks elsewhere.
 void expectPage(const Session& run, const PageText& page) {
     SCOPED_TRACE(page.name);
@@ -124,7 +120,7 @@ TEST(GuidePages, EachPageShowsItsTextsAndOnlyEnterTurnsIt) {
             expectPage(run, *page);
             run.keys("\r");
         }
-        EXPECT_TRUE(atMenu(run)) << visit.menuKey;
+        EXPECT_TRUE(run.atMainMenu()) << visit.menuKey;
     }
     EXPECT_FALSE(run.ended());
 }

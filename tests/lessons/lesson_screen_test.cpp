@@ -21,10 +21,6 @@ std::string textAt(const Session& run, int column, int row, const std::string& e
     return run.text(column, row, glyphCount(expected));
 }
 
-bool atMainMenu(const Session& run) {
-    return run.text(53, 3, 11) == "< Lekcije >";
-}
-
 bool atLessonScreen(const Session& run, const std::string& lessonName) {
     std::string title = "► Lekcija " + lessonName;
     return textAt(run, 3, 3, title) == title && run.text(6, 13, 4) == "► 0.";
@@ -140,7 +136,7 @@ TEST(LessonScreen, EscapeLeavesForTheMenu) {
     run.keys("x\r").extendedKey(72);
     EXPECT_TRUE(atLessonScreen(run, "2."));
     run.keys("\x1b");
-    EXPECT_TRUE(atMainMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 }
 
 TEST(LessonScreen, LeavingThePhraseDrillComesBackToTheSameLesson) {
@@ -161,7 +157,7 @@ TEST(LessonScreen, LeavingThePhraseDrillComesBackToTheSameLesson) {
     EXPECT_EQ(textAt(run, 6, 17, "► 4. Fraza : b c n v"), "► 4. Fraza : b c n v");
     EXPECT_EQ(run.text(2, 23, 77), std::string(77, ' '));
     run.keys("\x1b");
-    EXPECT_TRUE(atMainMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 }
 
 // Whatever became of the run-wide sets, choosing the lesson again starts from the table.

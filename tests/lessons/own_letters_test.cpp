@@ -17,10 +17,6 @@ Session atOwnLetters() {
     return run;
 }
 
-bool atMainMenu(const Session& run) {
-    return run.text(53, 3, 11) == "< Lekcije >";
-}
-
 CharSet setOf(std::string_view utf8) {
     CharSet set;
     while (!utf8.empty()) {
@@ -91,7 +87,7 @@ TEST(OwnLetters, KeepsOnlyTheCharactersOfTheClasses) {
         Session run = atOwnLetters();
         run.keys(c.typed).keys("\r");
         if (std::string_view(c.chosen).empty()) {
-            EXPECT_TRUE(atMainMenu(run)) << "typed \"" << c.typed << "\"";
+            EXPECT_TRUE(run.atMainMenu()) << "typed \"" << c.typed << "\"";
             continue;
         }
         ASSERT_EQ(run.text(31, 1, 18), "< Odabrana slova >") << "typed \"" << c.typed << "\"";
@@ -114,10 +110,10 @@ TEST(OwnLetters, AfterTheDrillTheMenuComesBackWithoutAskingAgain) {
     typeDealt(run);
     EXPECT_EQ(run.text(13, 23, 55), "Da li želite nastaviti vježbati sa ovim slovima ? [D/N]");
     run.keys("n");
-    EXPECT_TRUE(atMainMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 
     run.keys("o").keys("k\r").keys("\x1b");
-    EXPECT_TRUE(atMainMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 }
 
 TEST(OwnLetters, AnotherRoundKeepsTheChosenLetters) {

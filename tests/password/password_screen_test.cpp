@@ -27,10 +27,6 @@ Session atPasswordScreen(std::optional<Text> stored = std::nullopt) {
     return run;
 }
 
-bool atMenu(const Session& run) {
-    return run.text(18, 3, 8) == "< Uvod >";
-}
-
 FileBytes storedFile(const Session& run) {
     return readBytes(run.directory() / passwordFileName);
 }
@@ -77,9 +73,9 @@ TEST(PasswordScreen, ExplainsThePasswordAndAsksWhetherToSetOne) {
     EXPECT_EQ(run.cursorColumn(), 80);
     EXPECT_EQ(run.cursorRow(), 25);
     run.keys("\x1b d");
-    EXPECT_FALSE(atMenu(run));
+    EXPECT_FALSE(run.atMainMenu());
     run.keys("\r");
-    EXPECT_TRUE(atMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
 }
 
 TEST(PasswordScreen, SaysNoToAPasswordInForceAndLeavesTheFileAlone) {
@@ -93,7 +89,7 @@ TEST(PasswordScreen, SaysNoToAPasswordInForceAndLeavesTheFileAlone) {
               "│                                                                             │");
     expectShown(run, 32, 25, "< Enter - kraj >");
     run.keys("\r");
-    EXPECT_TRUE(atMenu(run));
+    EXPECT_TRUE(run.atMainMenu());
     EXPECT_EQ(storedFile(run), before);
 }
 
@@ -162,7 +158,7 @@ TEST(PasswordScreen, StoresTwoAgreeingEntriesAndRefusesDifferingOnes) {
             EXPECT_EQ(passwordIsSet, c.stored.has_value());
         }
         run.keys("\r");
-        EXPECT_TRUE(atMenu(run));
+        EXPECT_TRUE(run.atMainMenu());
     }
 }
 
@@ -171,7 +167,7 @@ TEST(PasswordScreen, AFirstPasswordHoldsForTheRestOfTheRunAndTheNextStart) {
     {
         Session run = atPasswordScreen();
         run.keys("d").keys("Tajna7\r").keys("Tajna7\r").keys("\r");
-        ASSERT_TRUE(atMenu(run));
+        ASSERT_TRUE(run.atMainMenu());
         run.keys("L");
         expectShown(run, 3, 15, "   Lozinka je trenutno postavljena.");
         expectShown(run, 3, 17, "   Da li želite postaviti NOVU lozinku? [D/N] ");
@@ -198,7 +194,7 @@ TEST(PasswordScreen, AnEmptyFirstEntryLeavesAtOnceWithTheErrorSignal) {
         run.keys("l").keys("d");
         run.clearTones();
         run.keys("\r");
-        EXPECT_TRUE(atMenu(run)) << soundOn;
+        EXPECT_TRUE(run.atMainMenu()) << soundOn;
         EXPECT_EQ(run.tones().empty(), !soundOn) << soundOn;
         EXPECT_EQ(storedFile(run), before) << soundOn;
         EXPECT_FALSE(passwordIsSet) << soundOn;

@@ -260,6 +260,11 @@ CellView Session::cell(int column, int row) const {
             c.background(), c.blink()};
 }
 
+bool Session::atMainMenu() const {
+    return text(18, 3, 8) == "< Uvod >" && text(53, 3, 11) == "< Lekcije >" &&
+           text(14, 25, 52) == "< Odaberite opciju pritiskom na osvijetljeno slovo >";
+}
+
 int Session::cursorColumn() const {
     return state_->shown.cursorScreenColumn();
 }

@@ -71,6 +71,8 @@ public:
     // A whole row, trailing blanks dropped.
     std::string row(int row) const;
     CellView cell(int column, int row) const;
+    // Whether the main menu is what the screen shows: its captions and its footer.
+    bool atMainMenu() const;
     // The cursor in screen coordinates.
     int cursorColumn() const;
     int cursorRow() const;
