@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 
-#include "drill/error_tally.h"
 #include "drill/exercise_results.h"
 #include "drill/exercise_time.h"
 #include "drill/pointer_and_meter.h"
 #include "drill/random_draw.h"
+#include "drill/typed_position.h"
 #include "screen/screenkit.h"
 
 namespace tasto {
@@ -65,24 +65,12 @@ ExpectedCodes deal(const DrillSetup& setup) {
     return expected;
 }
 
-// Escape ends the typing, but only after it has counted as a wrong key like any other.
 int16_t typeDealtLine(const ExpectedCodes& expected, DaySeconds start) {
     int16_t errorCount = 0;
     moveCursor(5, 14);
     for (int position = 1; position <= typedPositions; ++position) {
-        uint8_t code;
-        for (;;) {
-            showPointerAndMeter(start, position);
-            code = readKeyCode();
-            if (code == expected[position]) {
-                writeChar(code);
-                break;
-            }
-            recordError(expected[position]);
-            ++errorCount;
-            errorSignal();
-            if (code == key::escape) break;
-        }
+        uint8_t code = typeExpected(expected[position], errorCount,
+                                    [&] { showPointerAndMeter(start, position); });
         writeChar(' ');
         if (code == key::escape) break;
     }

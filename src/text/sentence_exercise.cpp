@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "drill/error_tally.h"
 #include "drill/exercise_results.h"
 #include "drill/exercise_time.h"
 #include "drill/pointer_and_meter.h"
 #include "drill/rates.h"
+#include "drill/typed_position.h"
 #include "screen/screenkit.h"
 #include "text/practice_text.h"
 
@@ -89,27 +89,16 @@ struct TypedLine {
     bool escaped;
 };
 
-// Escape ends the typing, but only after it has counted as a wrong key like any other.
 // Earlier lines count as 59 keys each in the live rate.
 TypedLine typeLine(const Text& line, int16_t lineNumber, DaySeconds start, int16_t& errorCount) {
     for (int16_t position = 1;; ++position) {
         useTypingWindow();
         moveCursor(position, 1);
         auto expected = static_cast<uint8_t>(line[position - 1]);
-        uint8_t code;
-        for (;;) {
+        uint8_t code = typeExpected(expected, errorCount, [&] {
             showSentencePointerAndMeter(start, position,
                                         (lineNumber - 1) * practiceLineLength + position);
-            code = readKeyCode();
-            if (code == expected) {
-                writeChar(code);
-                break;
-            }
-            recordError(expected);
-            ++errorCount;
-            errorSignal();
-            if (code == key::escape) break;
-        }
+        });
         if (code == key::escape) return {static_cast<int16_t>(position + 1), true};
         if (position == practiceLineLength) return {static_cast<int16_t>(position + 1), false};
     }

@@ -1,0 +1,32 @@
+#pragma once
+// One position of a typing exercise, the rule the character drill and the sentence
+// exercise share.
+
+#include <cstdint>
+
+#include "drill/error_tally.h"
+#include "screen/screenkit.h"
+
+namespace tasto {
+
+// Reads keys until the expected one comes and echoes it. Every other key is charged to
+// the expected character, counted and answered by the error signal; Escape counts as a
+// wrong key like any other and then ends the position. `showPointer` runs before every
+// read. Returns the last key read: the expected one, or Escape.
+template <class ShowPointer>
+uint8_t typeExpected(uint8_t expected, int16_t& errorCount, ShowPointer showPointer) {
+    for (;;) {
+        showPointer();
+        uint8_t code = readKeyCode();
+        if (code == expected) {
+            writeChar(code);
+            return code;
+        }
+        recordError(expected);
+        ++errorCount;
+        errorSignal();
+        if (code == key::escape) return code;
+    }
+}
+
+}  // namespace tasto
