@@ -9,7 +9,7 @@
 
 #include "fuzz_check.h"
 #include "platform/key_decoder.h"
-#include "screen/keys.h"
+#include "dos/keys.h"
 
 namespace tasto {
 namespace {

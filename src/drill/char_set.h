@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "screen/cp852.h"
+#include "dos/cp852.h"
 
 namespace tasto {
 

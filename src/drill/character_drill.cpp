@@ -3,11 +3,11 @@
 #include <array>
 #include <cstdint>
 
-#include "drill/exercise_results.h"
-#include "drill/exercise_time.h"
-#include "drill/pointer_and_meter.h"
 #include "drill/random_draw.h"
-#include "drill/typed_position.h"
+#include "exercise/exercise_results.h"
+#include "exercise/exercise_time.h"
+#include "exercise/pointer_and_meter.h"
+#include "exercise/typed_position.h"
 #include "screen/screenkit.h"
 
 namespace tasto {

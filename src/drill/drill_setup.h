@@ -5,8 +5,8 @@
 
 #include <string_view>
 
+#include "dos/cp852.h"
 #include "drill/char_set.h"
-#include "screen/cp852.h"
 
 namespace tasto {
 

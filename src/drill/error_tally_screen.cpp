@@ -4,7 +4,7 @@
 
 #include "drill/character_classes.h"
 #include "drill/character_drill.h"
-#include "drill/error_tally.h"
+#include "exercise/error_tally.h"
 #include "screen/screenkit.h"
 
 namespace tasto {

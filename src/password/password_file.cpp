@@ -1,7 +1,5 @@
 #include "password/password_file.h"
 
-#include "platform/atomic_file_write.h"
-
 namespace tasto {
 
 namespace {
@@ -120,12 +118,12 @@ std::optional<PasswordFileContent> decodePasswordFile(std::span<const uint8_t> b
     return content;
 }
 
-void writePasswordFile(std::string_view password) {
-    replaceFileAtomically(passwordFileName, encodePasswordFile(password, statePasswordSet));
+void writePasswordFile(FileServices& files, std::string_view password) {
+    files.replaceFile(passwordFileName, encodePasswordFile(password, statePasswordSet));
 }
 
-bool createFreshPasswordFile() {
-    return createFileAtomically(passwordFileName, encodePasswordFile("", stateNoPassword));
+bool createFreshPasswordFile(FileServices& files) {
+    return files.createFile(passwordFileName, encodePasswordFile("", stateNoPassword));
 }
 
 }  // namespace tasto

@@ -9,7 +9,8 @@
 #include <span>
 #include <string_view>
 
-#include "screen/cp852.h"
+#include "dos/cp852.h"
+#include "dos/files.h"
 
 namespace tasto {
 
@@ -39,13 +40,13 @@ struct PasswordFileContent {
 // size, a state byte neither "0" nor "1", or a check byte that differs.
 std::optional<PasswordFileContent> decodePasswordFile(std::span<const uint8_t> bytes);
 
-// Replaces "lozinka.dat" in the working directory with the file for this password, in the
-// state "1". The old file stays whole until the new one is on disk; a failure ends the
-// program with the fatal error report.
-void writePasswordFile(std::string_view password);
+// Replaces "lozinka.dat" in the working directory of `files` with the file for this password, in
+// the state "1". The old file stays whole until the new one is on disk; a failure ends the program
+// with the fatal error report.
+void writePasswordFile(FileServices& files, std::string_view password);
 
 // Creates "lozinka.dat" without a password in the working directory, for a new
 // installation; false, and nothing written, when a file of that name exists.
-bool createFreshPasswordFile();
+bool createFreshPasswordFile(FileServices& files);
 
 }  // namespace tasto

@@ -36,7 +36,7 @@ void runPasswordGate() {
     // No colour has been chosen yet: the gate draws in those the console started with.
     clearWindow();
 
-    std::optional<ByteFile> file = ByteFile::openExisting(passwordFileName);
+    std::unique_ptr<ByteFile> file = consoleFiles().openExisting(passwordFileName);
     if (!file) fileMissing();
     if (file->size() != static_cast<long>(passwordFileSize)) fileChanged();
     PasswordFileBytes bytes;

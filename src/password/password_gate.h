@@ -5,7 +5,7 @@
 
 #include <cstddef>
 
-#include "screen/cp852.h"
+#include "dos/cp852.h"
 
 namespace tasto {
 

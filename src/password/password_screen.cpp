@@ -87,7 +87,7 @@ void showPasswordScreen() {
         } else {
             passwordIsSet = true;
             showResult(flow.entriesAgree);
-            writePasswordFile(first);
+            writePasswordFile(consoleFiles(), first);
         }
     }
 

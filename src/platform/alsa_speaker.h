@@ -9,8 +9,8 @@
 #include <memory>
 #include <string>
 
+#include "dos/devices.h"
 #include "platform/alsa_library.h"
-#include "platform/devices.h"
 
 namespace tasto {
 

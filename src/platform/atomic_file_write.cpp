@@ -6,7 +6,7 @@
 
 #include <cerrno>
 
-#include "platform/program_end.h"
+#include "dos/program_end.h"
 
 namespace tasto {
 

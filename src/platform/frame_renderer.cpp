@@ -4,7 +4,7 @@
 #include <cstring>
 #include <type_traits>
 
-#include "screen/cp852.h"
+#include "dos/cp852.h"
 
 namespace tasto {
 

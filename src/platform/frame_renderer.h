@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen/text_screen.h"
+#include "dos/text_screen.h"
 
 namespace tasto {
 

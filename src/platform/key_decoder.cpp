@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "screen/cp852.h"
-#include "screen/keys.h"
+#include "dos/cp852.h"
+#include "dos/keys.h"
 
 namespace tasto {
 

@@ -15,7 +15,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/program_end.h"
+#include "dos/program_end.h"
 
 namespace tasto {
 

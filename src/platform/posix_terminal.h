@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "platform/devices.h"
+#include "dos/devices.h"
+#include "dos/text_screen.h"
 #include "platform/frame_renderer.h"
 #include "platform/key_decoder.h"
-#include "screen/text_screen.h"
 
 namespace tasto {
 

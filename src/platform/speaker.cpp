@@ -1,10 +1,10 @@
 #include "platform/speaker.h"
 
+#include <cstdlib>
 #include <string>
 
 #include "platform/alsa_library.h"
 #include "platform/alsa_speaker.h"
-#include "platform/files.h"
 
 namespace tasto {
 
@@ -15,8 +15,8 @@ void SilentSpeaker::play(std::span<const ToneStep> steps) {
 }
 
 std::unique_ptr<Speaker> openSpeaker(Clock& clock) {
-    std::string device = environmentValue("TASTO_AUDIO_DEVICE");
-    if (device.empty()) device = "default";
+    const char* named = std::getenv("TASTO_AUDIO_DEVICE");
+    std::string device = named && *named ? named : "default";
     if (const AlsaLibrary* alsa = systemAlsaLibrary())
         if (auto speaker = AlsaSpeaker::open(*alsa, device, clock)) return speaker;
     return std::make_unique<SilentSpeaker>(clock);

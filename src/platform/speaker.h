@@ -3,7 +3,7 @@
 
 #include <memory>
 
-#include "platform/devices.h"
+#include "dos/devices.h"
 
 namespace tasto {
 

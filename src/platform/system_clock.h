@@ -1,7 +1,7 @@
 #pragma once
 // The real clock: local time of day with hundredths, and sleeping.
 
-#include "platform/devices.h"
+#include "dos/devices.h"
 
 namespace tasto {
 

@@ -8,7 +8,7 @@
 #include <span>
 #include <vector>
 
-#include "platform/devices.h"
+#include "dos/devices.h"
 
 namespace tasto {
 

@@ -152,6 +152,19 @@ TimeOfDay readClock() {
     return console().devices.clock.now();
 }
 
+FileServices& consoleFiles() {
+    return console().devices.files;
+}
+std::string environmentValue(const std::string& name) {
+    return consoleFiles().environmentValue(name);
+}
+std::string searchPath(const std::string& name, std::string_view directories) {
+    return consoleFiles().searchPath(name, directories);
+}
+unsigned fileAttributes(const std::string& path) {
+    return consoleFiles().fileAttributes(path);
+}
+
 void endProgram(int exitCode) {
     presentScreen();
     throw ProgramEnd{exitCode, {}};

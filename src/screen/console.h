@@ -7,14 +7,15 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
-#include "platform/devices.h"
-#include "platform/files.h"
-#include "platform/program_end.h"
-#include "screen/cp852.h"
-#include "screen/keys.h"
-#include "screen/text_screen.h"
+#include "dos/cp852.h"
+#include "dos/devices.h"
+#include "dos/files.h"
+#include "dos/keys.h"
+#include "dos/program_end.h"
+#include "dos/text_screen.h"
 
 namespace tasto {
 
@@ -64,6 +65,12 @@ TimeOfDay readClock();
 
 // Sends the screen model to the terminal now, as every wait does first.
 void presentScreen();
+
+// The file and environment services of the bound devices.
+FileServices& consoleFiles();
+std::string environmentValue(const std::string& name);
+std::string searchPath(const std::string& name, std::string_view directories);
+unsigned fileAttributes(const std::string& path);
 
 // Ends the program with the exit code; the screen keeps its contents.
 [[noreturn]] void endProgram(int exitCode);

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "password/password_file.h"
+#include "platform/posix_files.h"
 #include "platform/posix_terminal.h"
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
@@ -16,7 +17,8 @@ namespace {
 int createPasswordFile() {
     using namespace tasto;
     try {
-        if (createFreshPasswordFile()) return 0;
+        PosixFiles files;
+        if (createFreshPasswordFile(files)) return 0;
         std::fprintf(stderr, "tasto: %s exists already and is left as it is\n", passwordFileName);
         return 1;
     } catch (ProgramEnd& failed) {
@@ -37,9 +39,10 @@ int main(int argc, char** argv) {
     ProgramEnd end;
     try {
         SystemClock clock;
+        PosixFiles files;
         PosixTerminal terminal;
         auto speaker = openSpeaker(clock);
-        end = runTasto({terminal, *speaker, clock});
+        end = runTasto({terminal, *speaker, clock, files});
     } catch (ProgramEnd& failed) {  // no terminal to run on
         end = std::move(failed);
     }

@@ -1,8 +1,8 @@
 #include "shell/startup.h"
 
 #include "drill/character_classes.h"
-#include "drill/error_tally.h"
 #include "drill/random_draw.h"
+#include "exercise/error_tally.h"
 #include "lessons/lesson_table.h"
 #include "password/password_gate.h"
 #include "screen/screenkit.h"

@@ -2,8 +2,8 @@
 // The program's start-up: the run-wide records get their start values, the password gate
 // decides whether the run goes on, then the title screen and the main menu.
 
-#include "platform/devices.h"
-#include "platform/program_end.h"
+#include "dos/devices.h"
+#include "dos/program_end.h"
 
 namespace tasto {
 

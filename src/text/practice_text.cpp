@@ -2,11 +2,11 @@
 
 #include <cerrno>
 #include <initializer_list>
+#include <memory>
 #include <optional>
 #include <string>
 
 #include "drill/character_classes.h"
-#include "platform/files.h"
 #include "screen/screenkit.h"
 #include "text/prepared_texts.h"
 
@@ -154,7 +154,7 @@ bool loadPracticeText(PracticeText& text) {
     useBlinkingAccentColour();
     writeCentred(19, Text("Učitavanje datoteke "_cp) + name + Text(". Molim Vas da pričekate."_cp));
     parkCursor();
-    std::optional<ByteFile> file = ByteFile::openForReading(path);
+    std::unique_ptr<ByteFile> file = consoleFiles().openForReading(path);
     if (!file) failWithError(errno, "cannot open " + path);
     long size = file->size();
     if (size > practiceFileLimit) {

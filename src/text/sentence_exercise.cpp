@@ -4,11 +4,11 @@
 #include <optional>
 #include <string>
 
-#include "drill/exercise_results.h"
-#include "drill/exercise_time.h"
-#include "drill/pointer_and_meter.h"
-#include "drill/rates.h"
-#include "drill/typed_position.h"
+#include "exercise/exercise_results.h"
+#include "exercise/exercise_time.h"
+#include "exercise/pointer_and_meter.h"
+#include "exercise/rates.h"
+#include "exercise/typed_position.h"
 #include "screen/screenkit.h"
 #include "text/practice_text.h"
 

@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <string>
 
-#include "drill/exercise_time.h"
-#include "drill/rates.h"
+#include "exercise/exercise_time.h"
+#include "exercise/rates.h"
 #include "screen/screenkit.h"
 
 namespace tasto {

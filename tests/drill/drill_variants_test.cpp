@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "drill/character_drill.h"
-#include "drill/error_tally.h"
 #include "drill/random_draw.h"
+#include "exercise/error_tally.h"
 #include "screen/screenkit.h"
 #include "support/queued_devices.h"
 #include "support/utf8_text.h"

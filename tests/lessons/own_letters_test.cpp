@@ -4,9 +4,9 @@
 #include <string>
 #include <string_view>
 
+#include "dos/cp852.h"
 #include "drill/char_set.h"
 #include "drill/drill_session.h"
-#include "screen/cp852.h"
 
 namespace tasto::test {
 namespace {

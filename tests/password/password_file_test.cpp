@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <set>
 
+#include "dos/cp852.h"
 #include "password/password_fixtures.h"
-#include "screen/cp852.h"
 
 namespace tasto::test {
 namespace {

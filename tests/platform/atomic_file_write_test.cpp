@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "platform/program_end.h"
+#include "dos/program_end.h"
 
 namespace tasto {
 namespace {

@@ -5,7 +5,7 @@
 #include <random>
 #include <string>
 
-#include "screen/cp852.h"
+#include "dos/cp852.h"
 #include "support/vterm_screen.h"
 
 namespace tasto {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <span>
 
-#include "platform/devices.h"
+#include "dos/devices.h"
 
 namespace tasto::test {
 

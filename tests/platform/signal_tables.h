@@ -4,7 +4,7 @@
 
 #include <array>
 
-#include "platform/devices.h"
+#include "dos/devices.h"
 
 namespace tasto::test {
 

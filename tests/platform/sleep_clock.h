@@ -2,7 +2,7 @@
 // A clock whose time moves only when it is slept on, so that a speaker's timing can be
 // read off exactly.
 
-#include "platform/devices.h"
+#include "dos/devices.h"
 
 namespace tasto::test {
 

@@ -5,7 +5,8 @@
 #include <deque>
 #include <vector>
 
-#include "platform/devices.h"
+#include "dos/devices.h"
+#include "platform/posix_files.h"
 
 namespace tasto::test {
 
@@ -33,7 +34,8 @@ struct QueuedDevices final : Terminal, Speaker, Clock {
                 static_cast<int>(s % 60), static_cast<int>(elapsedMs / 10 % 100)};
     }
     void sleepFor(Milliseconds d) override { elapsedMs += d.count(); }
-    Devices devices() { return {*this, *this, *this}; }
+    PosixFiles files;
+    Devices devices() { return {*this, *this, *this, files}; }
 };
 
 }  // namespace tasto::test

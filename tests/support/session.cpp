@@ -10,7 +10,8 @@
 #include <thread>
 #include <variant>
 
-#include "screen/cp852.h"
+#include "dos/cp852.h"
+#include "platform/posix_files.h"
 #include "shell/startup.h"
 
 namespace tasto::test {
@@ -52,6 +53,7 @@ struct Session::State final : Terminal, Speaker, Clock {
     std::filesystem::path directory;
     std::filesystem::path previousDirectory;
     std::thread program;
+    PosixFiles files;
 
     // -- Terminal
     void present(const TextScreen& screen) override {
@@ -136,7 +138,7 @@ struct Session::State final : Terminal, Speaker, Clock {
         }
         std::optional<ProgramEnd> result;
         try {
-            result = runTasto({*this, *this, *this});
+            result = runTasto({*this, *this, *this, files});
         } catch (ScriptEnd&) {
         }
         std::lock_guard lock(mutex);

@@ -19,8 +19,8 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/devices.h"
-#include "screen/text_screen.h"
+#include "dos/devices.h"
+#include "dos/text_screen.h"
 
 namespace tasto::test {
 

@@ -2,7 +2,7 @@
 
 #include <vterm.h>
 
-#include "screen/cp852.h"
+#include "dos/cp852.h"
 
 namespace tasto::test {
 

@@ -9,12 +9,12 @@
 #include <iterator>
 #include <optional>
 
+#include "dos/cp852.h"
 #include "drill/character_classes.h"
-#include "platform/files.h"
-#include "screen/cp852.h"
+#include "platform/posix_files.h"
+#include "support/utf8_text.h"
 #include "text/prepared_texts.h"
 #include "text_session.h"
-#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
@@ -26,7 +26,7 @@ const std::string croatianLetters = "čćžšđ ČĆŽŠĐ § ";
 
 // Puts PATH back as it was, whatever a case set it to.
 class PathGuard {
-  public:
+public:
     PathGuard() {
         if (const char* value = std::getenv("PATH")) saved_ = value;
     }
@@ -37,7 +37,7 @@ class PathGuard {
             ::unsetenv("PATH");
     }
 
-  private:
+private:
     std::optional<std::string> saved_;
 };
 
@@ -95,7 +95,7 @@ LoaderCase loaded(const char* what, std::string typed, Prepare prepare, int line
 // The prepared text as the loader should cut it, read from where the build put it.
 PracticeText preparedText(const std::string& name) {
     fillCharacterClasses();
-    std::string path = searchPath(name, preparedTextsDirectories());
+    std::string path = PosixFiles().searchPath(name, preparedTextsDirectories());
     EXPECT_FALSE(path.empty()) << name << " is not in " << preparedTextsDirectories();
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -281,7 +281,7 @@ TEST(PracticeTextLoading, TooShortRefusalLeavesNothingOfTheLoadingLine) {
 
 // The cutter and the decoder on what the screens cannot show.
 class PracticeLines : public ::testing::Test {
-  protected:
+protected:
     void SetUp() override { fillCharacterClasses(); }
 };
 

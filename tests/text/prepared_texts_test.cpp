@@ -10,9 +10,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/cp852.h"
 #include "drill/character_classes.h"
-#include "platform/files.h"
-#include "screen/cp852.h"
+#include "platform/posix_files.h"
 #include "text/practice_text.h"
 
 namespace tasto::test {
@@ -186,7 +186,7 @@ TEST(PreparedTextsDirectories, EndWithTheBuildsCopySoAnUninstalledProgramFindsTh
     const std::string buildCopy = ":" + shippedDir.string();
     ASSERT_GE(directories.size(), buildCopy.size());
     EXPECT_EQ(directories.substr(directories.size() - buildCopy.size()), buildCopy);
-    EXPECT_FALSE(searchPath("ta132.txt", directories).empty());
+    EXPECT_FALSE(PosixFiles().searchPath("ta132.txt", directories).empty());
 }
 
 }  // namespace

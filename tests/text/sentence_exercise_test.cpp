@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "drill/error_tally.h"
+#include "exercise/error_tally.h"
 #include "support/utf8_text.h"
 #include "text_session.h"
 

@@ -1,4 +1,4 @@
-#include "drill/exercise_time.h"
+#include "exercise/exercise_time.h"
 
 namespace tasto {
 

@@ -1,4 +1,4 @@
-#include "drill/error_tally.h"
+#include "exercise/error_tally.h"
 
 #include <gtest/gtest.h>
 

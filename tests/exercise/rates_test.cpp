@@ -1,8 +1,8 @@
-#include "drill/rates.h"
+#include "exercise/rates.h"
 
 #include <gtest/gtest.h>
 
-#include "drill/exercise_time.h"
+#include "exercise/exercise_time.h"
 
 namespace tasto {
 namespace {

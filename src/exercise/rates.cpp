@@ -1,4 +1,4 @@
-#include "drill/rates.h"
+#include "exercise/rates.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
-#include "drill/exercise_results.h"
+#include "exercise/exercise_results.h"
 
-#include "drill/rates.h"
+#include "exercise/rates.h"
 #include "screen/screenkit.h"
 
 namespace tasto {

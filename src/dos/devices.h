@@ -1,11 +1,13 @@
 #pragma once
 // The devices under the emulated console: the only seams between the program and the
-// operating system. The real ones live beside this file; the tests script their own.
+// operating system. The real ones live in the backends; the tests script their own.
 
 #include <chrono>
 #include <cstdint>
 #include <optional>
 #include <span>
+
+#include "dos/files.h"
 
 namespace tasto {
 
@@ -59,6 +61,7 @@ struct Devices {
     Terminal& terminal;
     Speaker& speaker;
     Clock& clock;
+    FileServices& files;
 };
 
 }  // namespace tasto

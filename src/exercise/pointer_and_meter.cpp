@@ -1,10 +1,10 @@
-#include "drill/pointer_and_meter.h"
+#include "exercise/pointer_and_meter.h"
 
 #include <algorithm>
 #include <string>
 
-#include "drill/exercise_time.h"
-#include "drill/rates.h"
+#include "exercise/exercise_time.h"
+#include "exercise/rates.h"
 
 namespace tasto {
 

@@ -1,4 +1,4 @@
-#include "platform/program_end.h"
+#include "dos/program_end.h"
 
 #include <cstring>
 

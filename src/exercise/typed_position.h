@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "drill/error_tally.h"
+#include "exercise/error_tally.h"
 #include "screen/screenkit.h"
 
 namespace tasto {

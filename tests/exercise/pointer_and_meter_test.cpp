@@ -1,8 +1,8 @@
-#include "drill/pointer_and_meter.h"
+#include "exercise/pointer_and_meter.h"
 
 #include <gtest/gtest.h>
 
-#include "drill_session.h"
+#include "drill/drill_session.h"
 #include "support/queued_devices.h"
 
 namespace tasto {

@@ -1,4 +1,4 @@
-#include "screen/cp852.h"
+#include "dos/cp852.h"
 
 namespace tasto {
 

@@ -1,0 +1,57 @@
+#pragma once
+// The DOS file and environment services the screens use, as a device: the POSIX forms
+// live in platform/, a test or another backend brings its own. READ ONLY is a file without
+// any write permission bit, HIDDEN a name that starts with '.', SYSTEM anything that is not
+// a regular file (a device, FIFO or socket), so that no file named by the user can hang a
+// reader. A failing operation ends the program with the fatal error report.
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+
+namespace tasto {
+
+namespace attribute {
+inline constexpr unsigned readOnly = 1;
+inline constexpr unsigned hidden = 2;
+inline constexpr unsigned system = 4;
+}  // namespace attribute
+
+// An open file of one-byte records, closed when it goes out of scope.
+class ByteFile {
+public:
+    virtual ~ByteFile() = default;
+    virtual long size() = 0;
+    virtual bool atEnd() = 0;
+    virtual uint8_t read() = 0;
+    virtual void close() = 0;
+};
+
+class FileServices {
+public:
+    virtual ~FileServices() = default;
+
+    // The variable's value, empty when it is not set.
+    virtual std::string environmentValue(const std::string& name) = 0;
+    // `name` itself when the working directory holds such a file, else the first directory
+    // of `directories` (separated by ':') that holds it, joined to the name with '/'; empty
+    // when there is none. A directory never matches.
+    virtual std::string searchPath(const std::string& name, std::string_view directories) = 0;
+    virtual unsigned fileAttributes(const std::string& path) = 0;
+
+    // An existing file for reading and writing; null when that is not possible.
+    virtual std::unique_ptr<ByteFile> openExisting(const std::string& path) = 0;
+    // An existing file for reading only; null when that is not possible.
+    virtual std::unique_ptr<ByteFile> openForReading(const std::string& path) = 0;
+
+    // Makes `bytes` the content of `path`, replacing whatever file is there: the path names
+    // either the old file or the new one, never a half-written one.
+    virtual void replaceFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
+    // Creates `path` with `bytes` as its content; false, and nothing written, when something
+    // of that name exists already.
+    virtual bool createFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
+};
+
+}  // namespace tasto

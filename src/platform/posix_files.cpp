@@ -1,0 +1,143 @@
+#include "platform/posix_files.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+#include "dos/program_end.h"
+#include "platform/atomic_file_write.h"
+
+namespace tasto {
+
+std::string PosixFiles::environmentValue(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value ? value : "";
+}
+
+namespace {
+
+bool isFileNotDirectory(const std::string& path) {
+    struct stat info {};
+    return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
+}
+
+}  // namespace
+
+std::string PosixFiles::searchPath(const std::string& name, std::string_view directories) {
+    if (name.empty()) return "";
+    if (isFileNotDirectory(name)) return name;
+    while (!directories.empty()) {
+        std::size_t colon = directories.find(':');
+        std::string directory(directories.substr(0, colon));
+        directories = colon == std::string_view::npos ? "" : directories.substr(colon + 1);
+        if (directory.empty()) continue;
+        if (directory.back() != '/') directory += '/';
+        std::string candidate = directory + name;
+        if (isFileNotDirectory(candidate)) return candidate;
+    }
+    return "";
+}
+
+unsigned PosixFiles::fileAttributes(const std::string& path) {
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0)
+        failWithError(errno, "cannot read the attributes of " + path);
+    unsigned bits = 0;
+    if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) bits |= attribute::readOnly;
+    std::size_t slash = path.find_last_of('/');
+    std::string_view base =
+        slash == std::string::npos ? path : std::string_view(path).substr(slash + 1);
+    if (!base.empty() && base[0] == '.') bits |= attribute::hidden;
+    if (!S_ISREG(info.st_mode)) bits |= attribute::system;
+    return bits;
+}
+
+namespace {
+
+// A descriptor read through a buffer of its own.
+class DescriptorFile final : public ByteFile {
+public:
+    DescriptorFile(int descriptor, std::string path)
+        : descriptor_(descriptor), path_(std::move(path)) {}
+    DescriptorFile(const DescriptorFile&) = delete;
+    DescriptorFile& operator=(const DescriptorFile&) = delete;
+    ~DescriptorFile() override {
+        if (descriptor_ >= 0) ::close(descriptor_);
+    }
+
+    long size() override {
+        struct stat info {};
+        if (::fstat(descriptor_, &info) != 0)
+            failWithError(errno, "cannot read the size of " + path_);
+        return static_cast<long>(info.st_size);
+    }
+
+    bool atEnd() override {
+        if (next_ < buffer_.size()) return false;
+        if (!endSeen_) fill();
+        return next_ >= buffer_.size();
+    }
+
+    uint8_t read() override {
+        if (atEnd()) failWithError(EIO, "cannot read past the end of " + path_);
+        return buffer_[next_++];
+    }
+
+    void close() override {
+        if (descriptor_ < 0) return;
+        int fd = descriptor_;
+        descriptor_ = -1;
+        if (::close(fd) != 0) failWithError(errno, "cannot close " + path_);
+    }
+
+private:
+    void fill() {
+        buffer_.resize(4096);
+        next_ = 0;
+        for (;;) {
+            ssize_t got = ::read(descriptor_, buffer_.data(), buffer_.size());
+            if (got >= 0) {
+                buffer_.resize(static_cast<std::size_t>(got));
+                endSeen_ = got == 0;
+                return;
+            }
+            if (errno != EINTR) failWithError(errno, "cannot read " + path_);
+        }
+    }
+
+    int descriptor_ = -1;
+    std::string path_;
+    std::vector<uint8_t> buffer_;
+    std::size_t next_ = 0;
+    bool endSeen_ = false;
+};
+
+std::unique_ptr<ByteFile> openDescriptorFile(const std::string& path, int flags) {
+    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return nullptr;
+    return std::make_unique<DescriptorFile>(fd, path);
+}
+
+}  // namespace
+
+std::unique_ptr<ByteFile> PosixFiles::openExisting(const std::string& path) {
+    return openDescriptorFile(path, O_RDWR);
+}
+
+std::unique_ptr<ByteFile> PosixFiles::openForReading(const std::string& path) {
+    return openDescriptorFile(path, O_RDONLY);
+}
+
+void PosixFiles::replaceFile(const std::string& path, std::span<const uint8_t> bytes) {
+    replaceFileAtomically(path, bytes);
+}
+
+bool PosixFiles::createFile(const std::string& path, std::span<const uint8_t> bytes) {
+    return createFileAtomically(path, bytes);
+}
+
+}  // namespace tasto

@@ -1,0 +1,20 @@
+#pragma once
+// The file and environment services in their POSIX forms: PATH splits on ':' and joins
+// with '/'; the attributes come from stat.
+
+#include "dos/files.h"
+
+namespace tasto {
+
+class PosixFiles final : public FileServices {
+public:
+    std::string environmentValue(const std::string& name) override;
+    std::string searchPath(const std::string& name, std::string_view directories) override;
+    unsigned fileAttributes(const std::string& path) override;
+    std::unique_ptr<ByteFile> openExisting(const std::string& path) override;
+    std::unique_ptr<ByteFile> openForReading(const std::string& path) override;
+    void replaceFile(const std::string& path, std::span<const uint8_t> bytes) override;
+    bool createFile(const std::string& path, std::span<const uint8_t> bytes) override;
+};
+
+}  // namespace tasto
