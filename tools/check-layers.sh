@@ -1,0 +1,60 @@
+#!/usr/bin/env bash
+# Reads the #include lines under src/ and checks the floors: each folder includes only the
+# folders its row names (and itself), no two folders include each other, and no OS header
+# is included outside the backends. Run by the suite; prints every offending line.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+# folder: the folders it may include. Screens may use one another as long as no two do so
+# both ways; the entry point (shell/main.cpp) alone wires backends in.
+declare -A allowed=(
+  [dos]=""
+  [screen]="dos"
+  [platform]="dos"
+  [web]="dos"
+  [journal]="dos"
+  [exercise]="screen dos"
+  [drill]="exercise screen dos"
+  [lessons]="drill exercise screen dos"
+  [text]="drill exercise screen dos"
+  [password]="exercise screen dos"
+  [guides]="exercise screen dos"
+  [shell]="drill lessons text password guides exercise screen dos"
+)
+entry_points="src/shell/main.cpp"
+entry_allowed="platform journal"
+os_header='<(unistd|termios|fcntl|poll|signal|dlfcn|pthread)\.h>|<sys/'
+os_allowed="platform web"
+
+status=0
+fail() {
+  echo "layers: $*" >&2
+  status=1
+}
+
+declare -A edges=()
+while IFS=: read -r file _ include; do
+  from=${file#src/}
+  from=${from%%/*}
+  target=$(sed -E 's/.*#include "([^"/]+)\/.*/\1/' <<<"$include")
+  [ "$target" = "$from" ] && continue
+  edges["$from $target"]=1
+  case " ${allowed[$from]-none} " in *" $target "*) continue ;; esac
+  if [[ " $entry_points " == *" $file "* && " $entry_allowed " == *" $target "* ]]; then continue; fi
+  [ -n "${allowed[$from]+set}" ] || { fail "$file: folder $from has no row in the table"; continue; }
+  fail "$file includes $target/, which $from/ may not: $include"
+done < <(grep -rn --include='*.h' --include='*.cpp' -E '^#include "[^"/]+/' src)
+
+for edge in "${!edges[@]}"; do
+  read -r a b <<<"$edge"
+  [ -n "${edges["$b $a"]+set}" ] && [[ "$a" < "$b" ]] && fail "$a/ and $b/ include each other"
+done
+
+while IFS=: read -r file _ include; do
+  folder=${file#src/}
+  folder=${folder%%/*}
+  [[ " $os_allowed " == *" $folder "* ]] || fail "$file includes an OS header outside the backends: $include"
+done < <(grep -rn --include='*.h' --include='*.cpp' -E "^#include $os_header" src || true)
+
+[ $status -eq 0 ] && echo "layers: every include looks down"
+exit $status
