@@ -16,13 +16,23 @@ struct CharSet {
     std::array<uint8_t, 32> bits{};
 
     // The set of the codes in `codes`, e.g. CharSet::of("fjk"_cp).
-    static CharSet of(std::string_view codes);
+    static constexpr CharSet of(std::string_view codes) {
+        CharSet set;
+        for (char code : codes) set.add(static_cast<uint8_t>(code));
+        return set;
+    }
 
-    bool contains(uint8_t code) const { return (bits[code / 8] >> (code % 8)) & 1; }
-    void add(uint8_t code) { bits[code / 8] |= static_cast<uint8_t>(1 << (code % 8)); }
-    void unionWith(const CharSet& other);
-    bool isEmpty() const;
-    void clear() { bits.fill(0); }
+    constexpr bool contains(uint8_t code) const { return (bits[code / 8] >> (code % 8)) & 1; }
+    constexpr void add(uint8_t code) { bits[code / 8] |= static_cast<uint8_t>(1 << (code % 8)); }
+    constexpr void unionWith(const CharSet& other) {
+        for (std::size_t i = 0; i < bits.size(); ++i) bits[i] |= other.bits[i];
+    }
+    constexpr bool isEmpty() const {
+        for (uint8_t byte : bits)
+            if (byte != 0) return false;
+        return true;
+    }
+    constexpr void clear() { bits.fill(0); }
 
     // The members from 30 to 255 in ascending code order, the order every screen lists
     // them in.

@@ -56,10 +56,6 @@ void signal(std::span<const ToneStep> tones) {
     if (settings.soundSignalsOn) playTones(tones);
 }
 
-constexpr std::array<uint8_t, 22> menuHotkeys = {'0', '1', '2', '3', '4', '5', 'A', 'B',
-                                                 'C', 'G', 'I', 'K', 'L', 'M', 'N', 'O',
-                                                 'P', 'S', 'T', 'U', 'V', 'Z'};
-
 }  // namespace
 
 ColourState colourScheme(int16_t number) {
@@ -135,12 +131,11 @@ bool waitEnterOrEscape() {
     return waitForKeyIn({key::enter, key::escape}) == key::enter;
 }
 
-uint8_t readMenuKey() {
+uint8_t readMenuKey(std::span<const uint8_t> hotkeys) {
     parkCursor();
     for (;;) {
         uint8_t code = key::upperCase(readKeyCode());
-        if (std::find(menuHotkeys.begin(), menuHotkeys.end(), code) != menuHotkeys.end())
-            return code;
+        if (std::find(hotkeys.begin(), hotkeys.end(), code) != hotkeys.end()) return code;
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string_view>
 
 #include "screen/console.h"
@@ -57,7 +58,9 @@ void parkCursor();
 void drawScreenOutline(std::string_view footer, std::string_view header = programHeader);
 
 bool waitEnterOrEscape();
-uint8_t readMenuKey();
+// Parks the cursor and reads codes until one, upper-cased, is among `hotkeys` (upper-case
+// letters and other codes); returns it upper-cased. Others are taken and ignored.
+uint8_t readMenuKey(std::span<const uint8_t> hotkeys);
 // Reads codes until one of `accepted` comes, and returns it; others are taken and ignored.
 uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted);
 void waitForEnter();

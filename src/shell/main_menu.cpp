@@ -1,5 +1,6 @@
 #include "shell/main_menu.h"
 
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -10,6 +11,7 @@
 #include "guides/finger_chart.h"
 #include "guides/guide_pages.h"
 #include "lessons/lesson_screen.h"
+#include "lessons/lesson_table.h"
 #include "lessons/own_letters.h"
 #include "password/password_screen.h"
 #include "screen/screenkit.h"
@@ -21,64 +23,149 @@ namespace tasto {
 
 namespace {
 
+// One line of the menu: drawn at its cell with its hotkey highlighted, and run on that key.
 struct MenuLine {
+    // The highlighted first character of the label, upper case.
+    uint8_t key;
     int column;
     int row;
-    std::string_view text;
+    std::string_view label;
+    void (*action)();
+    // What the line shows after its label, in the text colour: a switch's state.
+    Text (*state)() = nullptr;
 };
 
-constexpr std::array<MenuLine, 13> fixedLines = {{
-    {5, 5, "A što je uopće \"TASTO\" ?"_cp},
-    {5, 6, "Upute za rad"_cp},
-    {5, 7, "Položaj prstiju"_cp},
-    {5, 9, "Lozinka"_cp},
-    {5, 14, "Odabrana slova"_cp},
-    {5, 15, "Samo mala slova"_cp},
-    {5, 16, "Velika i mala slova"_cp},
-    {5, 17, "Brojevi i slova"_cp},
-    {5, 18, "Cijele rečenice"_cp},
-    {5, 19, "Koliko brzo tipkam ?"_cp},
-    {5, 21, "Greške - vježba"_cp},
-    {43, 20, "Točno vrijeme"_cp},
-    {43, 21, "Izlaz iz programa"_cp},
-}};
+struct MenuBox {
+    int left, top, right, bottom;
+    int captionColumn;
+    std::string_view caption;
+};
 
-std::string_view switchState(bool on) {
-    return on ? "Uključeno"_cp : "Isključeno"_cp;
+constexpr auto menuBoxes = std::to_array<MenuBox>({
+    {3, 3, 40, 11, 18, "< Uvod >"},
+    {3, 12, 40, 23, 17, "< Vježbe >"_cp},
+    {41, 3, 76, 14, 53, "< Lekcije >"},
+    {41, 15, 76, 23, 53, "< Stanje >"},
+});
+
+// The general drills hand the drill the very text of their menu line as its title.
+constexpr std::string_view lowercaseTitle = "Samo mala slova"_cp;
+constexpr std::string_view bothCasesTitle = "Velika i mala slova"_cp;
+constexpr std::string_view lettersAndDigitsTitle = "Brojevi i slova"_cp;
+
+constexpr CharSet unionOf(std::initializer_list<CharSet> sets) {
+    CharSet all;
+    for (const CharSet& set : sets) all.unionWith(set);
+    return all;
 }
 
-std::string colourLine() {
-    return std::string("Nova boja ?     (boja ") + std::to_string(colourState.schemeNumber) + "/" +
-           std::to_string(colourSchemeCount) + ")";
+Text switchState(bool on) {
+    return Text(on ? "Uključeno"_cp : "Isključeno"_cp);
+}
+
+// The Lekcije box: lesson n on row 5 + n, opened by the digit n. A fresh copy on every
+// choice: the lesson always starts from the table.
+template <std::size_t lesson>
+constexpr MenuLine lessonLine(std::string_view label) {
+    static_assert(lesson < lessonTable.size());
+    return {static_cast<uint8_t>('0' + lesson), 43, 5 + static_cast<int>(lesson), label, [] {
+                phraseSets = lessonTable[lesson].phrases;
+                showLesson(lessonTable[lesson].name, phraseSets);
+            }};
+}
+
+constexpr auto menuLines = std::to_array<MenuLine>({
+    {'A', 5, 5, "A što je uopće \"TASTO\" ?"_cp, showAboutPages},
+    {'U', 5, 6, "Upute za rad"_cp, showInstructions},
+    {'P', 5, 7, "Položaj prstiju"_cp, showFingerChart},
+    {'L', 5, 9, "Lozinka"_cp, showPasswordScreen},
+    {'O', 5, 14, "Odabrana slova"_cp, chooseOwnLetters},
+    {'S', 5, 15, lowercaseTitle,
+     [] { runCharacterDrill(generalDrill(lowercaseClass, lowercaseTitle)); }},
+    {'V', 5, 16, bothCasesTitle,
+     [] {
+         runCharacterDrill(generalDrill(unionOf({uppercaseClass, lowercaseClass}), bothCasesTitle));
+     }},
+    {'B', 5, 17, lettersAndDigitsTitle,
+     [] {
+         runCharacterDrill(generalDrill(unionOf({lowercaseClass, uppercaseClass, digitClass}),
+                                        lettersAndDigitsTitle));
+     }},
+    {'C', 5, 18, "Cijele rečenice"_cp, showTextPractice},
+    {'K', 5, 19, "Koliko brzo tipkam ?"_cp, showSpeedTest},
+    {'G', 5, 21, "Greške - vježba"_cp, showErrorTally},
+    lessonLine<0>("0. lekcija"),
+    lessonLine<1>("1. lekcija"),
+    lessonLine<2>("2. lekcija"),
+    lessonLine<3>("3. lekcija"),
+    lessonLine<4>("4. lekcija"),
+    lessonLine<5>("5. lekcija"),
+    {'Z', 43, 17, "Zvučni signali: "_cp, toggleSoundSignals,
+     [] { return switchState(settings.soundSignalsOn); }},
+    {'M', 43, 18, "Mjerač brzine:  "_cp, toggleSpeedMeter,
+     [] { return switchState(settings.speedMeterOn); }},
+    {'N', 43, 19, "Nova boja ?     (boja ", cycleColourScheme,
+     [] {
+         return std::to_string(colourState.schemeNumber) + "/" + std::to_string(colourSchemeCount) +
+                ")";
+     }},
+    {'T', 43, 20, "Točno vrijeme"_cp, showClock},
+    {'I', 43, 21, "Izlaz iz programa"_cp, showClosingScreen},
+});
+
+constexpr bool everyLessonHasItsLine() {
+    std::size_t lessonLines = 0;
+    for (const MenuLine& line : menuLines) {
+        if (line.key < '0' || line.key > '9') continue;
+        std::size_t lesson = line.key - '0';
+        if (lesson >= lessonTable.size() || !line.label.starts_with(lessonTable[lesson].name))
+            return false;
+        ++lessonLines;
+    }
+    return lessonLines == lessonTable.size();
+}
+
+constexpr bool keysAreTheHighlightedLetters() {
+    for (const MenuLine& line : menuLines)
+        if (line.label.empty() || key::upperCase(static_cast<uint8_t>(line.label[0])) != line.key)
+            return false;
+    for (std::size_t i = 0; i < menuLines.size(); ++i)
+        for (std::size_t j = i + 1; j < menuLines.size(); ++j)
+            if (menuLines[i].key == menuLines[j].key) return false;
+    return true;
+}
+
+static_assert(everyLessonHasItsLine(), "one menu line for every lesson of the table");
+static_assert(keysAreTheHighlightedLetters(), "each line is run by its own highlighted letter");
+
+constexpr auto menuHotkeys = [] {
+    std::array<uint8_t, menuLines.size()> keys{};
+    std::transform(menuLines.begin(), menuLines.end(), keys.begin(),
+                   [](const MenuLine& line) { return line.key; });
+    return keys;
+}();
+
+const MenuLine& lineOf(uint8_t key) {
+    return *std::find_if(menuLines.begin(), menuLines.end(),
+                         [&](const MenuLine& line) { return line.key == key; });
 }
 
 void drawMainMenu() {
     clearWindow();
     useTextColour();
     drawDoubleFrame(1, 1, 79, 25);
-    drawSingleFrame(3, 3, 40, 11);
-    drawSingleFrame(3, 12, 40, 23);
-    drawSingleFrame(41, 3, 76, 14);
-    drawSingleFrame(41, 15, 76, 23);
+    for (const MenuBox& box : menuBoxes) drawSingleFrame(box.left, box.top, box.right, box.bottom);
     useAccentColour();
     writeCentred(1, programHeader);
-    moveCursor(18, 3);
-    writeText("< Uvod >");
-    moveCursor(17, 12);
-    writeText("< Vježbe >"_cp);
-    moveCursor(53, 3);
-    writeText("< Lekcije >");
-    moveCursor(53, 15);
-    writeText("< Stanje >");
+    for (const MenuBox& box : menuBoxes) {
+        moveCursor(box.captionColumn, box.top);
+        writeText(box.caption);
+    }
     writeCentred(25, "< Odaberite opciju pritiskom na osvijetljeno slovo >");
-    for (const MenuLine& line : fixedLines) writeMenuItem(line.column, line.row, line.text);
-    for (char lesson = '0'; lesson <= '5'; ++lesson)
-        writeMenuItem(43, 5 + (lesson - '0'), std::string(1, lesson) + ". lekcija");
-    writeMenuItem(43, 17, "Zvučni signali: "_cp);
-    writeText(switchState(settings.soundSignalsOn));
-    writeMenuItem(43, 18, "Mjerač brzine:  "_cp);
-    writeText(switchState(settings.speedMeterOn));
-    writeMenuItem(43, 19, colourLine());
+    for (const MenuLine& line : menuLines) {
+        writeMenuItem(line.column, line.row, line.label);
+        if (line.state) writeText(line.state());
+    }
 }
 
 }  // namespace
@@ -86,77 +173,7 @@ void drawMainMenu() {
 void showMainMenu() {
     for (;;) {
         drawMainMenu();
-        switch (uint8_t choice = readMenuKey()) {
-            case 'L':
-                showPasswordScreen();
-                break;
-            case 'O':
-                chooseOwnLetters();
-                break;
-            case '0':
-            case '1':
-            case '2':
-            case '3':
-            case '4':
-            case '5': {
-                // A fresh copy on every choice: the lesson always starts from the table.
-                const Lesson& lesson = lessonTable[static_cast<std::size_t>(choice - '0')];
-                phraseSets = lesson.phrases;
-                showLesson(lesson.name, phraseSets);
-                break;
-            }
-            case 'S':
-                runCharacterDrill(generalDrill(lowercaseClass, "Samo mala slova"_cp));
-                break;
-            case 'V': {
-                CharSet letters = uppercaseClass;
-                letters.unionWith(lowercaseClass);
-                runCharacterDrill(generalDrill(letters, "Velika i mala slova"_cp));
-                break;
-            }
-            case 'B': {
-                CharSet lettersAndDigits = lowercaseClass;
-                lettersAndDigits.unionWith(uppercaseClass);
-                lettersAndDigits.unionWith(digitClass);
-                runCharacterDrill(generalDrill(lettersAndDigits, "Brojevi i slova"_cp));
-                break;
-            }
-            case 'C':
-                showTextPractice();
-                break;
-            case 'K':
-                showSpeedTest();
-                break;
-            case 'G':
-                showErrorTally();
-                break;
-            case 'A':
-                showAboutPages();
-                break;
-            case 'U':
-                showInstructions();
-                break;
-            case 'P':
-                showFingerChart();
-                break;
-            case 'T':
-                showClock();
-                break;
-            case 'Z':
-                toggleSoundSignals();
-                break;
-            case 'M':
-                toggleSpeedMeter();
-                break;
-            case 'N':
-                cycleColourScheme();
-                break;
-            case 'I':
-                showClosingScreen();
-            default:
-                // Screens not built yet take their key and the menu is drawn again.
-                break;
-        }
+        lineOf(readMenuKey(menuHotkeys)).action();
     }
 }
 

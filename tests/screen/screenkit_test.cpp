@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include "support/queued_devices.h"
 
 namespace tasto {
@@ -65,11 +67,12 @@ TEST_F(ScreenKit, MenuItemHighlightsItsFirstLetterAndLeavesTheTextColour) {
 }
 
 TEST_F(ScreenKit, MenuKeysAreUpperCasedAndOthersIgnored) {
+    constexpr std::array<uint8_t, 4> hotkeys = {'0', 'A', 'I', 'Z'};
     devices.keys = {'Q', 'X', ' ', 13, 159, 'z'};
-    EXPECT_EQ(readMenuKey(), 'Z');
+    EXPECT_EQ(readMenuKey(hotkeys), 'Z');
     EXPECT_TRUE(devices.keys.empty());
     devices.keys = {0, 73};
-    EXPECT_EQ(readMenuKey(), 'I');
+    EXPECT_EQ(readMenuKey(hotkeys), 'I');
     devices.keys = {'a', 0, 28, 27};
     EXPECT_FALSE(waitEnterOrEscape());
     devices.keys = {'x', 13};
