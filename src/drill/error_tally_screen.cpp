@@ -18,10 +18,10 @@ void writeCount(uint8_t count) {
     if (count == 0) {
         useTextColour();
     } else if (count < 10) {
-        setForeground(12);
+        setForeground(colour::lightRed);
     } else {
-        setForeground(colourState.textColour + 16);
-        setBackground(4);
+        useBlinkingTextColour();
+        setBackground(colour::red);
     }
     writeNumber(count);
     if (count >= 10) useSchemeBackground();

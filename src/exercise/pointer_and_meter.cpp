@@ -32,7 +32,7 @@ void drawPointer(int column, int previousColumn, int topRow) {
 // shades, which stay in the colour in force when there is no block.
 void drawMeter(int row, int32_t rate) {
     moveCursor(3, row);
-    setBackground(4);
+    setBackground(colour::red);
     writeChar('[');
     writeNumber(rate, 3);
     writeChar(']');

@@ -8,9 +8,6 @@ namespace tasto {
 
 namespace {
 
-constexpr uint8_t green = 2;
-constexpr uint8_t yellow = 14;
-constexpr uint8_t white = 15;
 constexpr uint8_t fullBlock = 219;
 
 struct KeyRow {
@@ -24,10 +21,10 @@ struct KeyRow {
 
 // The home row, where the fingers rest, is the one with yellow labels.
 constexpr std::array<KeyRow, 4> keyRows = {{
-    {9, 4, "1234567890", green, white, green},
-    {13, 6, "QWERTZUIOP", green, white, green},
-    {17, 8, "ASDFGHJKLČ"_cp, green, yellow, green},
-    {21, 11, "YXCVBNM,.", green, white, green},
+    {9, 4, "1234567890", colour::green, colour::white, colour::green},
+    {13, 6, "QWERTZUIOP", colour::green, colour::white, colour::green},
+    {17, 8, "ASDFGHJKLČ"_cp, colour::green, colour::yellow, colour::green},
+    {21, 11, "YXCVBNM,.", colour::green, colour::white, colour::green},
 }};
 
 struct ChartText {

@@ -1,5 +1,6 @@
 #include "password/password_gate.h"
 
+#include "dos/colours.h"
 #include "password/password_file.h"
 #include "screen/console.h"
 
@@ -53,7 +54,7 @@ void runPasswordGate() {
     if (storedPassword(readMaskedLine(storedPasswordLength)) == gatePassword) return;
     writeText(" Upisana lozinka nije točna. Ulazak u program nije omogućen."_cp);
     newLine();
-    setForeground(15 + 16);
+    setForeground(blinking(colour::white));
     stopWith(" Savjet - pazite na velika i mala slova !");
 }
 

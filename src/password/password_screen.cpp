@@ -54,8 +54,8 @@ void drawPasswordScreen() {
 
 // The refusal and the confirmation look alike: blinking on red, then the scheme again.
 void showResult(std::string_view message) {
-    setBackground(4);
-    setForeground(colourState.textColour + 16);
+    setBackground(colour::red);
+    useBlinkingTextColour();
     writeCentred(23, message);
     useSchemeBackground();
     useTextColour();

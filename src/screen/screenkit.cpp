@@ -10,14 +10,21 @@ Settings settings;
 
 namespace {
 
-constexpr std::array<ColourState, colourSchemeCount> schemes = {{
-    {1, 15, 14, 1},
-    {2, 15, 14, 0},
-    {3, 15, 9, 0},
-    {4, 15, 10, 0},
-    {5, 15, 11, 0},
-    {6, 0, 1, 7},
-}};
+constexpr auto schemes = std::to_array<ColourState>({
+    {1, colour::white, colour::yellow, colour::blue},
+    {2, colour::white, colour::yellow, colour::black},
+    {3, colour::white, colour::lightBlue, colour::black},
+    {4, colour::white, colour::lightGreen, colour::black},
+    {5, colour::white, colour::lightCyan, colour::black},
+    {6, colour::black, colour::blue, colour::lightGrey},
+});
+
+static_assert(schemes.size() == colourSchemeCount);
+static_assert([] {
+    for (std::size_t i = 0; i < schemes.size(); ++i)
+        if (schemes[i].schemeNumber != static_cast<int16_t>(i + 1)) return false;
+    return true;
+}());
 
 struct FrameGlyphs {
     uint8_t topLeft, bottomLeft, topRight, bottomRight, horizontal, vertical;
@@ -69,7 +76,10 @@ void useAccentColour() {
     setForeground(colourState.accentColour);
 }
 void useBlinkingAccentColour() {
-    setForeground(colourState.accentColour + 16);
+    setForeground(blinking(colourState.accentColour));
+}
+void useBlinkingTextColour() {
+    setForeground(blinking(colourState.textColour));
 }
 void useSchemeBackground() {
     setBackground(colourState.backgroundColour);

@@ -8,15 +8,16 @@
 #include <span>
 #include <string_view>
 
+#include "dos/colours.h"
 #include "screen/console.h"
 
 namespace tasto {
 
 struct ColourState {
     int16_t schemeNumber = 1;
-    uint8_t textColour = 15;
-    uint8_t accentColour = 14;
-    uint8_t backgroundColour = 1;
+    uint8_t textColour = colour::white;
+    uint8_t accentColour = colour::yellow;
+    uint8_t backgroundColour = colour::blue;
 };
 
 struct Settings {
@@ -40,6 +41,8 @@ void useTextColour();
 void useAccentColour();
 // The accent colour blinking, as warnings and ratings show.
 void useBlinkingAccentColour();
+// The text colour blinking, as the messages on red show.
+void useBlinkingTextColour();
 void useSchemeBackground();
 void cycleColourScheme();
 

@@ -19,8 +19,8 @@ void showClosingScreen() {
     // The key only ends the wait: it stays in the buffer for whatever runs next.
     while (!waitForKey(std::chrono::hours(1))) {
     }
-    setBackground(0);
-    setForeground(7);
+    setBackground(colour::black);
+    setForeground(colour::lightGrey);
     clearWindow();
     endProgram(0);
 }

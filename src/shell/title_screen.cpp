@@ -27,10 +27,10 @@ void drawLogo() {
         moveCursor(5, i + 2);
         for (char cell : logo[static_cast<std::size_t>(i - 1)]) {
             if (cell == 'q') {
-                setForeground(colourState.accentColour + 16);
+                useBlinkingAccentColour();
                 writeChar(219);
             } else if (cell == 'w') {
-                setForeground(colourState.textColour + 16);
+                useBlinkingTextColour();
                 writeChar(176);
             } else if (cell == '_') {
                 writeChar(' ');

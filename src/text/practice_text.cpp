@@ -67,7 +67,7 @@ bool refuse(int background, int foreground, std::initializer_list<Text> rows) {
 }
 
 bool refuseAsWarning(const Text& message) {
-    return refuse(12, colourState.textColour + 16, {message});
+    return refuse(colour::red, blinking(colourState.textColour), {message});
 }
 
 // Each word brings its own leading blank.
@@ -159,7 +159,7 @@ bool loadPracticeText(PracticeText& text) {
     long size = file->size();
     if (size > practiceFileLimit) {
         file->close();
-        return refuse(4, 31,
+        return refuse(colour::red, blinking(colour::white),
                       {Text(">> VAŽNO !!! Datoteka "_cp) + quoted(name) + " je velika " +
                            std::to_string(size) + " Bytova. <<",
                        Text(">> Najveća moguća veličina je 17700 Bytova. <<"_cp)});

@@ -39,7 +39,7 @@ int32_t drawRate(int32_t rate) {
     int row = cursorRow();
     setWindow(1, 1, 79, 25);
     moveCursor(3, 17);
-    setBackground(4);
+    setBackground(colour::red);
     writeChar('[');
     writeNumber(rate, 3);
     writeChar(']');
