@@ -1,5 +1,6 @@
 #include "guides/clock_screen.h"
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string_view>
@@ -12,13 +13,16 @@ namespace {
 
 constexpr uint8_t fullBlock = 219;
 
+constexpr int glyphColumns = 4;
+constexpr int glyphRows = 5;
+
 struct BigGlyph {
     char character;
     // 4 columns by 5 rows, row after row from the top: "1" a block, "0" an empty cell.
     std::string_view cells;
 };
 
-constexpr std::array<BigGlyph, 11> bigDigitFont = {{
+constexpr auto bigDigitFont = std::to_array<BigGlyph>({
     {'0', "11111001100110011111"},
     {'1', "00100010001000100010"},
     {'2', "11110001111110001111"},
@@ -30,7 +34,11 @@ constexpr std::array<BigGlyph, 11> bigDigitFont = {{
     {'8', "11111001111110011111"},
     {'9', "11111001111100011111"},
     {':', "00000010000000100000"},
-}};
+});
+
+static_assert(std::all_of(bigDigitFont.begin(), bigDigitFont.end(), [](const BigGlyph& glyph) {
+    return glyph.cells.size() == glyphColumns * glyphRows;
+}));
 
 bool sameSecond(const TimeOfDay& a, const TimeOfDay& b) {
     return a.hour == b.hour && a.minute == b.minute && a.second == b.second;
@@ -64,9 +72,10 @@ std::string twoDigits(int value) {
 void drawBigGlyph(char character, int columnOrigin) {
     for (const BigGlyph& glyph : bigDigitFont) {
         if (glyph.character != character) continue;
-        for (int j = 0; j < 5; ++j) {
-            for (int k = 1; k <= 4; ++k) {
-                if (glyph.cells[static_cast<std::size_t>(4 * j + k - 1)] != '1') continue;
+        for (int j = 0; j < glyphRows; ++j) {
+            for (int k = 1; k <= glyphColumns; ++k) {
+                if (glyph.cells[static_cast<std::size_t>(glyphColumns * j + k - 1)] != '1')
+                    continue;
                 moveCursor(columnOrigin + k, 10 + j);
                 writeChar(fullBlock);
             }

@@ -20,23 +20,23 @@ struct KeyRow {
 };
 
 // The home row, where the fingers rest, is the one with yellow labels.
-constexpr std::array<KeyRow, 4> keyRows = {{
+constexpr auto keyRows = std::to_array<KeyRow>({
     {9, 4, "1234567890", colour::green, colour::white, colour::green},
     {13, 6, "QWERTZUIOP", colour::green, colour::white, colour::green},
     {17, 8, "ASDFGHJKLČ"_cp, colour::green, colour::yellow, colour::green},
     {21, 11, "YXCVBNM,.", colour::green, colour::white, colour::green},
-}};
+});
 
 struct ChartText {
     int row;
     std::string_view text;
 };
 
-constexpr std::array<ChartText, 3> fingerNames = {{
+constexpr auto fingerNames = std::to_array<ChartText>({
     {6, "  L  I  J  E  V  A     R  U  K  A  ║  D  E  S  N  A     R  U  K  A"_cp},
     {7, "                                   ║"_cp},
     {8, " Mali   Prsten  Sred.    Kažiprst     Kažiprst    Sred. Prsten   Mali"_cp},
-}};
+});
 
 struct LineRows {
     int firstRow;
@@ -47,7 +47,7 @@ struct LineRows {
 // The lines run down from the finger names through the gaps of the key rows, stepping
 // right below the digit row and the upper letter row, and left below the home row.
 constexpr int lineColumnOrigin = 4;
-constexpr std::array<LineRows, 7> fingerLineRows = {{
+constexpr auto fingerLineRows = std::to_array<LineRows>({
     {8, 11, "     i      i      i             i            i      i      i"},
     {12, 12, "     c_b    c_b    c_b           c_b          c_b    c_b    c_b"},
     {13, 15, "       i      i      i             i            i      i      i"},
@@ -55,21 +55,21 @@ constexpr std::array<LineRows, 7> fingerLineRows = {{
     {17, 19, "         i      i      i             i            i      i      i"},
     {20, 20, "     a___d  a___d  a___d         a___d        a___d  a___d  a___d"},
     {21, 23, "     i      i      i             i            i      i      i"},
-}};
+});
 
 struct LineGlyph {
     char patternCharacter;
     uint8_t code;
 };
 
-constexpr std::array<LineGlyph, 6> lineGlyphs = {{
+constexpr auto lineGlyphs = std::to_array<LineGlyph>({
     {'i', 186},  // ║
     {'_', 205},  // ═
     {'a', 201},  // ╔
     {'b', 187},  // ╗
     {'c', 200},  // ╚
     {'d', 188},  // ╝
-}};
+});
 
 }  // namespace
 

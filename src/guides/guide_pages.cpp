@@ -23,7 +23,7 @@ struct GuidePage {
 
 constexpr std::string_view aboutTitle = "A što je uopće \"TASTO\" ?"_cp;
 
-constexpr std::array<BodyLine, 9> aboutFirstBody = {{
+constexpr auto aboutFirstBody = std::to_array<BodyLine>({
     {5, "  \"TASTO\" je program koji služi da Vas nauči brzo i precizno tipkati."_cp},
     {6, "  Podučava način tipkanja sa svih 10 prstiju, bez gledanja na tipkovnicu."_cp},
     {8, "  Ako ste nekada vidjeli sekretarice koje objema rukama tipkaju i usput"_cp},
@@ -33,9 +33,9 @@ constexpr std::array<BodyLine, 9> aboutFirstBody = {{
     {12, "  razloga da i Vi ne naučite tipkati tako dobro."_cp},
     {14, "  Program je jasan i jednostavan za korištenje. Brzo ćete se priviknuti"_cp},
     {15, "  na rad s njim. "_cp},
-}};
+});
 
-constexpr std::array<BodyLine, 11> aboutSecondBody = {{
+constexpr auto aboutSecondBody = std::to_array<BodyLine>({
     {5, "   Ova verzija programa \"TASTO\" pruža slijedeće mogućnosti:"_cp},
     {7, "     1. Postavljanje lozinke (šifre) - samo Vi imate pristup do programa"_cp},
     {8, "     2. Za početnike u tipkanju: Cijele rečenice"_cp},
@@ -47,9 +47,9 @@ constexpr std::array<BodyLine, 11> aboutSecondBody = {{
     {14, "     8. Vježbanje i sa brojevima"_cp},
     {15, "     9. Mjerenje brzine tipkanja"_cp},
     {16, "    10. Vježbanje na greškama - problematičnim slovima"_cp},
-}};
+});
 
-constexpr std::array<BodyLine, 15> instructionsBody = {{
+constexpr auto instructionsBody = std::to_array<BodyLine>({
     {5, "  Položaj prstiju možete vidjeti pod \"Položaj prstiju\". "_cp},
     {7, "  Tipkanje se uvijek započinje sa lijevom rukom na A-S-D-F (kažiprst"_cp},
     {8, "  na F) i desnom na J-K-L-Č (kažiprst na J). Palčevi se odmaraju na"_cp},
@@ -65,7 +65,7 @@ constexpr std::array<BodyLine, 15> instructionsBody = {{
     {20, "  slovo pojavljuje."_cp},
     {22, "  Brzina tipkanja se mjeri u udarcima po minuti (Europa) ili riječima"_cp},
     {23, "  po minuti (SAD,UK). Riječ je 5 udaraca."_cp},
-}};
+});
 
 constexpr GuidePage aboutFirstPage{aboutTitle, "< Enter - slijedeća stranica >"_cp, aboutFirstBody};
 constexpr GuidePage aboutSecondPage{aboutTitle, "< Enter - kraj >"_cp, aboutSecondBody};

@@ -10,13 +10,13 @@ namespace tasto {
 
 namespace {
 
-constexpr std::array<std::string_view, 5> explanation = {
+constexpr auto explanation = std::to_array<std::string_view>({
     "  Za postizanje najboljih rezultata pri učenju TASTOlografije, prođite"_cp,
     "  pažljivo kroz sve fraze u ovoj lekciji. Kada uspijete otipkati jednu"_cp,
     "  frazu (skup znakova) bez grešaka ili sa samo jednom greškom, tek tada"_cp,
     "  prijeđite na slijedeću frazu. Kada ste gotovi sa svim frazama u ovoj"_cp,
     "  lekciji, prijeđite na slijedeću lekciju."_cp,
-};
+});
 
 // "0." to "4.", the name a phrase goes by in its menu line and its drill's heading.
 std::string phraseName(int phrase) {

@@ -51,8 +51,9 @@ void drawFrame(const FrameGlyphs& g, int left, int top, int right, int bottom) {
     parkCursor();
 }
 
-constexpr std::array<ToneStep, 1> warningTones = {{{800, 500}}};
-constexpr std::array<ToneStep, 4> errorTones = {{{250, 100}, {200, 100}, {150, 100}, {100, 100}}};
+constexpr auto warningTones = std::to_array<ToneStep>({{800, 500}});
+constexpr auto errorTones =
+    std::to_array<ToneStep>({{250, 100}, {200, 100}, {150, 100}, {100, 100}});
 constexpr std::array<ToneStep, 9> farewellTones = [] {
     std::array<ToneStep, 9> tones{};
     for (unsigned i = 1; i <= 9; ++i) tones[i - 1] = {500 * i, 200 - 20 * i};

@@ -9,7 +9,7 @@ namespace tasto {
 namespace {
 
 // The word TASTO in block letters: q is a block, w its shadow, _ a gap.
-constexpr std::array<std::string_view, 10> logo = {
+constexpr auto logo = std::to_array<std::string_view>({
     "qqqqqqqqqq_____qqqqqqqq______qqqqqqqqq____qqqqqqqqqq_____qqqqqqqq",
     "qqqqqqqqqqw___qqqqqqqqqq____qqqqqqqqqqw___qqqqqqqqqqw___qqqqqqqqqq",
     "_wwwqqwwwww___qqwwwwwwqqw___qqwwwwwwwww____wwwqqwwwww___qqwwwwwwqqw",
@@ -20,7 +20,7 @@ constexpr std::array<std::string_view, 10> logo = {
     "____qqw_______qqw_____qqw___qqqqqqqqqqw_______qqw_______qqqqqqqqqqw",
     "____qqw_______qqw_____qqw___qqqqqqqqqww_______qqw________qqqqqqqqww",
     "_____ww________ww______ww____wwwwwwwww_________ww_________wwwwwwww",
-};
+});
 
 void drawLogo() {
     for (int i = 1; i <= static_cast<int>(logo.size()); ++i) {
