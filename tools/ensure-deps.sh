@@ -1,12 +1,14 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that building and testing TASTO need, and only those missing.
-# Usage: tools/ensure-deps.sh build|test
+# Usage: tools/ensure-deps.sh build|test|texts (texts: the spelling check of the practice texts)
 set -euo pipefail
 build_pkgs=(cmake g++ make pkg-config)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libasound2 libbenchmark-dev clang-14 libclang-rt-14-dev)
+texts_pkgs=(hunspell hunspell-hr)
 
 wanted=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test_pkgs[@]}")
+[ "${1:-build}" = texts ] && wanted=("${texts_pkgs[@]}")
 
 missing=()
 for p in "${wanted[@]}"; do

@@ -6,10 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-if ! command -v hunspell >/dev/null 2>&1 || [ ! -f /usr/share/hunspell/hr_HR.dic ]; then
-  echo "The spelling check needs hunspell and its Croatian dictionary: apt-get install hunspell hunspell-hr" >&2
-  exit 1
-fi
+# hunspell and its Croatian dictionary
+tools/ensure-deps.sh texts
 
 [ $# -gt 0 ] || set -- data/texts/ta*.txt
 for text in "$@"; do
