@@ -1,9 +1,13 @@
-// The program's entry: the real devices under the console, then start-up. The one option,
-// `--init`, makes the password file a new installation needs.
+// The program's entry: the command line, then the real devices under the console and
+// start-up. Each command is a line of one table, which also writes the usage and the help.
 
+#include <algorithm>
 #include <cstdio>
+#include <span>
+#include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "password/password_file.h"
 #include "platform/posix_files.h"
@@ -14,7 +18,125 @@
 
 namespace {
 
-int createPasswordFile() {
+using Arguments = std::span<char* const>;
+
+int createPasswordFile(Arguments);
+int showHelp(Arguments);
+int showVersion(Arguments);
+
+struct Command {
+    std::string_view name;
+    std::string_view shortName;  // empty where there is none
+    // What may follow the name, as the usage writes it; empty for a command that takes
+    // nothing more, which the command line then refuses.
+    std::string_view arguments;
+    std::string_view help;
+    int (*run)(Arguments rest);
+};
+
+constexpr Command commands[] = {
+    {"--init", "", "", "make lozinka.dat, without a password, in this directory",
+     createPasswordFile},
+    {"--help", "-h", "", "show this help", showHelp},
+    {"--version", "-V", "", "show the version", showVersion},
+};
+
+struct EnvironmentVariable {
+    std::string_view name;
+    std::string_view use;
+};
+
+constexpr EnvironmentVariable environment[] = {
+    {"TASTO_AUDIO_DEVICE", "the ALSA device for the signals (\"default\" when unset)"},
+    {"PATH", "searched for practice texts after the working directory"},
+};
+
+constexpr std::string_view description =
+    "TASTO, a touch-typing tutor: drills, lessons, practice texts and a speed test\n"
+    "on a full screen of 80x25. Without options it runs in the terminal, which must\n"
+    "speak UTF-8, in a directory that holds its password file lozinka.dat.\n";
+
+constexpr std::string_view textSearch =
+    "Practice texts (menu key C) are looked for by name in the working directory,\n"
+    "then along PATH, then among the prepared texts, which an installed program\n"
+    "keeps in <prefix>/share/tasto/texts beside <prefix>/bin/tasto.\n";
+
+std::string commandWords(const Command& command) {
+    std::string words(command.name);
+    if (!command.arguments.empty()) {
+        words += ' ';
+        words += command.arguments;
+    }
+    return words;
+}
+
+std::string usageLine() {
+    std::string line = "usage: tasto [";
+    for (const Command& command : commands) {
+        if (&command != commands) line += " | ";
+        line += commandWords(command);
+    }
+    return line + "]\n";
+}
+
+struct HelpRow {
+    std::string name;
+    std::string_view use;
+};
+
+// Names in a column as wide as the widest of them, each followed by its use.
+std::string helpTable(const std::vector<HelpRow>& rows) {
+    std::size_t width = 0;
+    for (const HelpRow& row : rows) width = std::max(width, row.name.size());
+    std::string lines;
+    for (const HelpRow& row : rows)
+        lines += "  " + row.name + std::string(width - row.name.size() + 2, ' ') +
+                 std::string(row.use) + "\n";
+    return lines;
+}
+
+std::string optionsTable() {
+    std::vector<HelpRow> rows;
+    for (const Command& command : commands) {
+        std::string name(command.shortName);
+        if (!name.empty()) name += ", ";
+        rows.push_back({name + commandWords(command), command.help});
+    }
+    return helpTable(rows);
+}
+
+std::string environmentTable() {
+    std::vector<HelpRow> rows;
+    for (const EnvironmentVariable& variable : environment)
+        rows.push_back({std::string(variable.name), variable.use});
+    return helpTable(rows);
+}
+
+// A help or version that did not reach its reader is a failure, as in `tasto -h >/dev/full`.
+int print(const std::string& text) {
+    if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
+        std::perror("tasto: cannot write to standard output");
+        return 1;
+    }
+    return 0;
+}
+
+int usageError(const std::string& problem) {
+    std::fprintf(stderr, "tasto: %s\n%sTry 'tasto --help' for more.\n", problem.c_str(),
+                 usageLine().c_str());
+    return 2;
+}
+
+int showHelp(Arguments) {
+    return print(usageLine() + "\n" + std::string(description) + "\noptions:\n" + optionsTable() +
+                 "\nenvironment:\n" + environmentTable() + "\n" + std::string(textSearch));
+}
+
+int showVersion(Arguments) {
+    return print("tasto " TASTO_VERSION "\n");
+}
+
+int createPasswordFile(Arguments) {
     using namespace tasto;
     try {
         PosixFiles files;
@@ -27,15 +149,8 @@ int createPasswordFile() {
     }
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int runProgram() {
     using namespace tasto;
-    if (argc == 2 && std::string_view(argv[1]) == "--init") return createPasswordFile();
-    if (argc > 1) {
-        std::fprintf(stderr, "usage: tasto [--init]\n");
-        return 2;
-    }
     ProgramEnd end;
     try {
         SystemClock clock;
@@ -49,4 +164,20 @@ int main(int argc, char** argv) {
     // The terminal is restored by now, so the report stands below the program's last screen.
     if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
     return end.exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Arguments arguments(argv + 1, static_cast<std::size_t>(argc - 1));
+    if (arguments.empty()) return runProgram();
+    std::string_view word = arguments[0];
+    for (const Command& command : commands) {
+        if (word != command.name && (command.shortName.empty() || word != command.shortName))
+            continue;
+        if (command.arguments.empty() && arguments.size() > 1)
+            return usageError(std::string(command.name) + " takes nothing after it");
+        return command.run(arguments.subspan(1));
+    }
+    return usageError("unknown argument '" + std::string(word) + "'");
 }

@@ -134,11 +134,13 @@ TEST(PasswordGateEndToEnd, InitMakesAFileWithoutAPasswordAndNeverReplacesOne) {
         EXPECT_TRUE(run.waitUntil(titleShown)) << run.output();
     }
     {
-        PtySession run(dir.path(), {.arguments = {"--help"}});
+        // An option the program does not know is refused before anything is touched.
+        PtySession run(dir.path(), {.arguments = {"--reset"}});
         EXPECT_TRUE(exitedWith(run.waitForExit(), 2));
         run.settle();
-        EXPECT_EQ(run.screen().text(1, 1, 80), wholeRow("usage: tasto [--init]"));
+        EXPECT_EQ(run.screen().text(1, 2, 20), "usage: tasto [--init");
     }
+    EXPECT_EQ(contentOf(file), std::string(fresh.begin(), fresh.end()));
 }
 
 }  // namespace
