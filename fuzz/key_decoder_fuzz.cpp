@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/keys.h"
 #include "fuzz_check.h"
 #include "platform/key_decoder.h"
-#include "dos/keys.h"
 
 namespace tasto {
 namespace {
@@ -27,6 +27,18 @@ bool isScanCode(uint8_t code) {
     return std::find(std::begin(scanCodes), std::end(scanCodes), code) != std::end(scanCodes);
 }
 
+Codes fed(KeyDecoder& decoder, std::string_view bytes) {
+    Codes codes;
+    decoder.feed(bytes, codes);
+    return codes;
+}
+
+Codes finished(KeyDecoder& decoder) {
+    Codes codes;
+    decoder.finish(codes);
+    return codes;
+}
+
 void append(Codes& codes, const Codes& more) {
     codes.insert(codes.end(), more.begin(), more.end());
 }
@@ -37,10 +49,10 @@ Codes decodeInPieces(KeyDecoder& decoder, std::string_view bytes, PieceAt pieceA
     Codes codes;
     for (std::size_t at = 0; at < bytes.size();) {
         std::size_t length = std::max<std::size_t>(1, pieceAt(at));
-        append(codes, decoder.feed(bytes.substr(at, length)));
+        append(codes, fed(decoder, bytes.substr(at, length)));
         at += length;
     }
-    append(codes, decoder.finish());
+    append(codes, finished(decoder));
     fuzzCheck(!decoder.pending(), "the pause leaves nothing waiting");
     return codes;
 }
@@ -74,14 +86,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     KeyDecoder slow;
     Codes codes;
     for (char byte : bytes) {
-        fuzzCheck(slow.feed({}).empty(), "an empty read gives no key");
-        append(codes, slow.feed(std::string_view(&byte, 1)));
+        fuzzCheck(fed(slow, {}).empty(), "an empty read gives no key");
+        append(codes, fed(slow, std::string_view(&byte, 1)));
     }
-    append(codes, slow.finish());
+    append(codes, finished(slow));
     fuzzCheck(codes == whole, "one byte per read gives the keys of one read");
 
     // After the pause the decoder starts afresh, whatever was left unfinished.
-    fuzzCheck(slow.feed("a\x1b[A") == Codes{'a', key::extendedKey, key::up},
+    fuzzCheck(fed(slow, "a\x1b[A") == Codes{'a', key::extendedKey, key::up},
               "a decoder after its pause reads like a new one");
 
     // Reads cut where the bytes themselves say, and two reads cut at points along the bytes

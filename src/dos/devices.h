@@ -6,12 +6,14 @@
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "dos/files.h"
+#include "dos/frame_diff.h"
+#include "dos/text_screen.h"
 
 namespace tasto {
-
-class TextScreen;
 
 using Milliseconds = std::chrono::milliseconds;
 
@@ -27,19 +29,61 @@ struct ToneStep {
     friend bool operator==(const ToneStep&, const ToneStep&) = default;
 };
 
+// The size of a display in cells.
+struct TerminalSize {
+    int columns = TextScreen::columns;
+    int rows = TextScreen::rows;
+    friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
+// One frame for a display: what changed on the screen since the frame before, where the
+// screen stands on the display, and the cursor.
+struct Frame {
+    // The changed cells in screen coordinates, top to bottom, left to right; after a
+    // repaint every cell of the screen.
+    std::span<const CellRun> runs;
+    // The whole screen as it is now; the cells outside the runs show on the display
+    // already.
+    const TextScreen& screen;
+    // The display's column and row of a screen cell are its own plus these: the screen
+    // stands centred in a larger display.
+    int columnOffset = 0;
+    int rowOffset = 0;
+    // What the display shows is unknown or lost: it is cleared in its own colours before
+    // the runs are drawn.
+    bool repaint = false;
+    // Whether the display's cursor shows, at the screen's cursor; hidden when not.
+    bool cursorShown = false;
+};
+
+// A display with a keyboard: the bottom of the console, all a backend has to provide.
+// The console keeps the rules above it (Ctrl+C ends the program, the notice while the
+// display is too small and the keys held meanwhile, the centring, the cursor during line
+// input), so a backend only draws what it is given and hands keys on.
 class Terminal {
 public:
     virtual ~Terminal() = default;
-    // Shows the screen model; only what changed since the last frame need be sent.
-    virtual void present(const TextScreen& screen) = 0;
-    // The next key as a DOS code (an extended key as 0, then its scan code on the next
-    // call). Waits at most `timeout` when one is given, else until a key comes.
-    virtual std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) = 0;
-    // Rings the terminal's bell (code 7 written to the screen).
+    // The display's size in cells now.
+    virtual TerminalSize size() = 0;
+    // True, once, when the size has changed or what the display showed was lost since
+    // the last call (a resize, the program resumed after a stop); the console then
+    // measures it again and repaints.
+    virtual bool takeChange() = 0;
+    // Draws the frame.
+    virtual void present(const Frame& frame) = 0;
+    // Clears the display in its own colours and shows the UTF-8 text from its top-left
+    // corner, in place of the screen; the next frame is a repaint.
+    virtual void showNotice(std::string_view text) = 0;
+    // Clears the whole display in its own colours with the cursor at its top-left corner:
+    // the program's end leaves it as a clear command would.
+    virtual void clear() = 0;
+    // Rings the bell now (code 7 written to the screen).
     virtual void ringBell() = 0;
-    // Whether frames from now on show the cursor where the screen has it: while a line is
-    // typed in, so the user sees where the next character goes.
-    virtual void showCursor(bool shown) { (void)shown; }
+    // Waits for keys, at most `timeout` when one is given, else until one comes, and
+    // appends to `codes` the DOS codes of every key that has come: a character as its
+    // CP852 code, an extended key as 0 and then its scan code. Returns with none when the
+    // time is up, or sooner when the display changed (see takeChange).
+    virtual void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) = 0;
 };
 
 class Speaker {

@@ -31,9 +31,11 @@ class TextScreen {
 public:
     static constexpr int columns = 80;
     static constexpr int rows = 25;
+    using Cells = std::array<std::array<Cell, columns>, rows>;
 
     // A cell by its screen column and row, 1-based.
     const Cell& cell(int column, int row) const { return cells_[row - 1][column - 1]; }
+    const Cells& cells() const { return cells_; }
 
     // Positions are relative to the window; one outside it is ignored.
     void moveCursor(int column, int row);
@@ -73,7 +75,7 @@ private:
     void lineFeed();
     void scrollWindowUp();
 
-    std::array<std::array<Cell, columns>, rows> cells_{};
+    Cells cells_{};
     Window window_{};
     int cursorColumn_ = 1;  // screen coordinates
     int cursorRow_ = 1;

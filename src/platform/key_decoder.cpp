@@ -18,7 +18,9 @@ constexpr std::size_t longestSequence = 32;
 // (none for a dropped one). `used` is 0 when the bytes end before the key does.
 struct Step {
     std::size_t used = 0;
-    std::vector<uint8_t> codes;
+    // At most two: an extended key's.
+    uint8_t codes[2] = {};
+    std::size_t count = 0;
     // The bytes used began an overlong sequence whose rest is still to be skipped.
     bool overlong = false;
 };
@@ -41,10 +43,13 @@ std::size_t restOfOverlong(std::string_view in, bool& ended) {
 }
 
 Step extended(std::size_t used, uint8_t scanCode) {
-    return {used, {key::extendedKey, scanCode}};
+    return {used, {key::extendedKey, scanCode}, 2};
 }
 Step dropped(std::size_t used) {
-    return {used, {}};
+    return {used, {}, 0};
+}
+Step character(std::size_t used, uint8_t code) {
+    return {used, {code}, 1};
 }
 
 template <typename Name>
@@ -114,7 +119,7 @@ Step controlSequence(std::string_view in) {
     std::size_t i = 2;
     while (i < in.size() && in[i] >= 0x30 && in[i] <= 0x3F) ++i;
     while (i < in.size() && in[i] >= 0x20 && in[i] <= 0x2F && in[i] != '$') ++i;
-    if (i >= longestSequence) return {i, {}, true};
+    if (i >= longestSequence) return {i, {}, 0, true};
     if (i == in.size()) return {};
     char final = in[i];
     std::size_t used = i + 1;
@@ -141,12 +146,12 @@ Step controlSequence(std::string_view in) {
 Step singleShift(std::string_view in) {
     std::size_t i = 2;
     while (i < in.size() && in[i] >= '0' && in[i] <= '9') ++i;
-    if (i >= longestSequence) return {i, {}, true};
+    if (i >= longestSequence) return {i, {}, 0, true};
     if (i == in.size()) return {};
     char final = in[i];
     if (auto k = lookUp(letterKeys, final)) return extended(i + 1, *k);
     if (auto k = lookUp(rxvtArrows, final); k && i == 2) return extended(i + 1, *k);
-    if (auto code = lookUp(keypadCodes, final)) return {i + 1, {*code}};
+    if (auto code = lookUp(keypadCodes, final)) return character(i + 1, *code);
     if (final >= 0x40 && final <= 0x7E) return dropped(i + 1);
     return dropped(i);
 }
@@ -157,7 +162,7 @@ Step escapeStart(std::string_view in) {
     if (in[1] == 'O') return in.size() < 3 ? Step{} : singleShift(in);
     // Escape and then another key (an Alt chord, or keys typed fast): the Escape key,
     // and the next byte begins a key of its own.
-    return {1, {key::escape}};
+    return character(1, key::escape);
 }
 
 Step controlByte(uint8_t byte) {
@@ -166,12 +171,12 @@ Step controlByte(uint8_t byte) {
             return dropped(1);  // Ctrl+Space would pose as the extended-key prefix
         case 8:
         case 127:
-            return {1, {key::backspace}};
+            return character(1, key::backspace);
         case 10:
         case 13:
-            return {1, {key::enter}};
+            return character(1, key::enter);
         default:
-            return {1, {byte}};
+            return character(1, byte);
     }
 }
 
@@ -187,7 +192,7 @@ Step utf8Character(std::string_view in) {
     if (in.size() < length) return {};
     auto c = decodeUtf8(in.substr(0, length));
     if (!c) return dropped(length);
-    if (auto code = unicodeToCp852(c->value)) return {length, {*code}};
+    if (auto code = unicodeToCp852(c->value)) return character(length, *code);
     return dropped(length);
 }
 
@@ -195,15 +200,14 @@ Step nextKey(std::string_view in) {
     auto first = static_cast<unsigned char>(in[0]);
     if (first == escapeByte) return escapeStart(in);
     if (first < 0x20 || first == 0x7F) return controlByte(first);
-    if (first < 0x80) return {1, {first}};
+    if (first < 0x80) return character(1, first);
     return utf8Character(in);
 }
 
 }  // namespace
 
-std::vector<uint8_t> KeyDecoder::feed(std::string_view bytes) {
+void KeyDecoder::feed(std::string_view bytes, std::vector<uint8_t>& codes) {
     kept_ += bytes;
-    std::vector<uint8_t> codes;
     std::string_view rest = kept_;
     while (!rest.empty()) {
         if (skippingOverlong_) {
@@ -214,20 +218,18 @@ std::vector<uint8_t> KeyDecoder::feed(std::string_view bytes) {
         }
         Step step = nextKey(rest);
         if (step.used == 0) break;
-        codes.insert(codes.end(), step.codes.begin(), step.codes.end());
+        codes.insert(codes.end(), step.codes, step.codes + step.count);
         rest.remove_prefix(step.used);
         skippingOverlong_ = step.overlong;
     }
     kept_.erase(0, kept_.size() - rest.size());
-    return codes;
 }
 
-std::vector<uint8_t> KeyDecoder::finish() {
+void KeyDecoder::finish(std::vector<uint8_t>& codes) {
     bool loneEscape = kept_.size() == 1 && kept_[0] == escapeByte;
     kept_.clear();
     skippingOverlong_ = false;
-    if (loneEscape) return {key::escape};
-    return {};
+    if (loneEscape) codes.push_back(key::escape);
 }
 
 }  // namespace tasto

@@ -13,19 +13,19 @@
 namespace tasto {
 
 class KeyDecoder {
-  public:
-    // The codes of the keys the bytes complete. Bytes that may begin a longer sequence or
-    // character are kept for the next call.
-    std::vector<uint8_t> feed(std::string_view bytes);
+public:
+    // Appends the codes of the keys the bytes complete. Bytes that may begin a longer
+    // sequence or character are kept for the next call.
+    void feed(std::string_view bytes, std::vector<uint8_t>& codes);
 
     // True while kept bytes wait for the rest of a sequence or character.
     bool pending() const { return !kept_.empty() || skippingOverlong_; }
 
     // No more bytes came in time: a lone Escape is the Escape key, anything else unfinished
     // is dropped, since half a sequence is no key.
-    std::vector<uint8_t> finish();
+    void finish(std::vector<uint8_t>& codes);
 
-  private:
+private:
     std::string kept_;
     bool skippingOverlong_ = false;
 };

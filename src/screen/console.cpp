@@ -1,18 +1,21 @@
 #include "screen/console.h"
 
 #include <cassert>
-#include <deque>
 #include <string>
+
+#include "screen/terminal_rules.h"
 
 namespace tasto {
 
 namespace {
 
 struct Console {
+    explicit Console(Devices d) : devices(d), terminal(d.terminal, screen) {}
     Devices devices;
     TextScreen screen;
-    // Codes taken from the terminal but not yet read: keyWaiting looks ahead.
-    std::deque<uint8_t> keys;
+    // The terminal as the screens meet it, with the keys taken from it but not yet read:
+    // keyWaiting looks ahead.
+    TerminalRules terminal;
 };
 
 Console* bound = nullptr;
@@ -27,12 +30,12 @@ Console& console() {
 void presentScreen() {
     Console& c = console();
     for (int bells = c.screen.takeBells(); bells > 0; --bells) c.devices.terminal.ringBell();
-    c.devices.terminal.present(c.screen);
+    c.terminal.present();
 }
 
 ConsoleBinding::ConsoleBinding(Devices devices) {
     assert(!bound && "one console at a time");
-    bound = new Console{devices, TextScreen{}, {}};
+    bound = new Console(devices);
 }
 
 ConsoleBinding::~ConsoleBinding() {
@@ -87,22 +90,19 @@ int cursorRow() {
 
 uint8_t readKeyCode() {
     Console& c = console();
-    if (c.keys.empty()) {
+    if (!c.terminal.keyReady()) {
         presentScreen();
-        while (c.keys.empty())
-            if (auto code = c.devices.terminal.readKey(std::nullopt)) c.keys.push_back(*code);
+        while (!c.terminal.waitForKey(std::nullopt)) {
+        }
     }
-    uint8_t code = c.keys.front();
-    c.keys.pop_front();
-    return code;
+    return c.terminal.takeKey();
 }
 
 bool waitForKey(Milliseconds timeout) {
     Console& c = console();
-    if (!c.keys.empty()) return true;
+    if (c.terminal.keyReady()) return true;
     presentScreen();
-    if (auto code = c.devices.terminal.readKey(timeout)) c.keys.push_back(*code);
-    return !c.keys.empty();
+    return c.terminal.waitForKey(timeout);
 }
 
 bool keyWaiting() {
@@ -112,10 +112,10 @@ bool keyWaiting() {
 Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs) {
     constexpr std::size_t longestLine = 126;
     struct CursorShown {
-        Terminal& terminal;
-        explicit CursorShown(Terminal& t) : terminal(t) { terminal.showCursor(true); }
+        TerminalRules& terminal;
+        explicit CursorShown(TerminalRules& t) : terminal(t) { terminal.showCursor(true); }
         ~CursorShown() { terminal.showCursor(false); }
-    } cursorShown(console().devices.terminal);
+    } cursorShown(console().terminal);
     Text line;
     for (;;) {
         uint8_t code = readKeyCode();
@@ -138,12 +138,16 @@ Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs) {
     return line;
 }
 
+// Keys typed during a pause or a tone are taken before the next one, so that a Ctrl+C
+// among them ends the program there, not only at the next key read.
 void playTones(std::span<const ToneStep> steps) {
+    console().terminal.takeWaitingKeys();
     presentScreen();
     console().devices.speaker.play(steps);
 }
 
 void pauseMs(unsigned milliseconds) {
+    console().terminal.takeWaitingKeys();
     presentScreen();
     console().devices.clock.sleepFor(Milliseconds(milliseconds));
 }

@@ -55,7 +55,6 @@ TEST(PasswordGateEndToEnd, AWrongPasswordLeavesBothLinesInTheTerminal) {
     run.send("Tajna\r");
     std::optional<int> status = run.waitForExit();
     EXPECT_TRUE(exitedWith(status, 0)) << (status ? *status : -1);
-    run.settle();
 
     EXPECT_EQ(run.screen().text(1, 1, 80), wholeRow(std::string(prompt) + "*****"));
     EXPECT_EQ(run.screen().text(1, 2, 80),
@@ -86,7 +85,6 @@ TEST(PasswordGateEndToEnd, TheRightPasswordOpensTheProgram) {
             if (s.text(1, row, 80).find("Hvala Vam") != std::string::npos) return true;
         return false;
     }));
-    run.settle(milliseconds(300));
     run.send("x");
     EXPECT_TRUE(exitedWith(run.waitForExit(), 0));
     EXPECT_EQ(run.output().find("tajna"), std::string::npos);
@@ -98,7 +96,6 @@ TEST(PasswordGateEndToEnd, WithoutAPasswordFileTheProgramSaysSoAndEnds) {
     PtySession run(dir.path());
     std::optional<int> status = run.waitForExit();
     EXPECT_TRUE(exitedWith(status, 0)) << (status ? *status : -1);
-    run.settle();
     EXPECT_EQ(run.screen().text(1, 1, 80),
               wholeRow(" Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti."));
     for (int row = 2; row <= 25; ++row)
@@ -113,7 +110,6 @@ TEST(PasswordGateEndToEnd, InitMakesAFileWithoutAPasswordAndNeverReplacesOne) {
     {
         PtySession run(dir.path(), {.arguments = {"--init"}});
         EXPECT_TRUE(exitedWith(run.waitForExit(), 1));
-        run.settle();
         EXPECT_EQ(run.screen().text(1, 1, 80),
                   wholeRow("tasto: lozinka.dat exists already and is left as it is"));
     }
@@ -137,8 +133,7 @@ TEST(PasswordGateEndToEnd, InitMakesAFileWithoutAPasswordAndNeverReplacesOne) {
         // An option the program does not know is refused before anything is touched.
         PtySession run(dir.path(), {.arguments = {"--reset"}});
         EXPECT_TRUE(exitedWith(run.waitForExit(), 2));
-        run.settle();
-        EXPECT_EQ(run.screen().text(1, 2, 20), "usage: tasto [--init");
+        EXPECT_TRUE(run.waitForText(1, 2, "usage: tasto [--init")) << run.output();
     }
     EXPECT_EQ(contentOf(file), std::string(fresh.begin(), fresh.end()));
 }

@@ -26,16 +26,26 @@ bool shows(const VtermScreen& s, std::string_view what) {
     return !rowWith(s, what).empty();
 }
 
-// The title screen: the logo's rows 3 to 12 from column 5, the credit lines below.
+// The title screen: the logo's rows 3 to 12 from column 5, the credit lines below. The
+// frame's last cell drawn, the bottom-right corner, says it has come whole.
 bool titleShown(const VtermScreen& s) {
-    return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja";
+    return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja" &&
+           s.cell(79, 25).glyph == U'╝';
+}
+
+bool mainMenuShown(const VtermScreen& s) {
+    return shows(s, "< Vježbe >") && s.cell(79, 25).glyph == U'╝';
+}
+
+bool closingScreenShown(const VtermScreen& s) {
+    return shows(s, "Hvala Vam što ste koristili program") &&
+           shows(s, "< Pritisnite bilo koju tipku za izlaz>");
 }
 
 TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     WorkingDirectory dir;
     PtySession run(dir.path());
     ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
-    run.settle();
 
     // The logo: blinking full blocks in the accent colour and blinking shades in the text
     // colour of scheme 1 (yellow and white on blue); the credit lines below stand still.
@@ -65,9 +75,7 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     EXPECT_FALSE(run.screen().cursorVisible());
 
     run.send("\r");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "< Vježbe >"); }))
-        << "no main menu";
-    run.settle();
+    ASSERT_TRUE(run.waitUntil(mainMenuShown)) << "no main menu";
     EXPECT_TRUE(shows(run.screen(), "(boja 1/6)"));
     EXPECT_TRUE(shows(run.screen(), "Zvučni signali: Uključeno"));
 
@@ -78,10 +86,7 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
         run.waitUntil([](const VtermScreen& s) { return shows(s, "Zvučni signali: Isključeno"); }));
 
     run.send("i");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
-        return shows(s, "Hvala Vam što ste koristili program");
-    })) << "no closing screen";
-    run.settle(std::chrono::milliseconds(300));
+    ASSERT_TRUE(run.waitUntil(closingScreenShown)) << "no closing screen";
     run.send("x");
     std::optional<int> status = run.waitForExit();
     EXPECT_TRUE(exitedWith(status, 0)) << (status ? *status : -1);
@@ -107,15 +112,17 @@ TEST(EndToEnd, EscapeAloneLeavesTheTitleScreenButTheKeysThatStartWithItDoNot) {
     ASSERT_TRUE(run.waitUntil(titleShown));
     for (const char* key : {"\x1b[A", "\x1bOP", "\x1b[[A", "\x1b[15;2~", "\x1b[3$", "\x1b[99~"})
         run.send(key);
-    run.pump(std::chrono::milliseconds(200));
-    EXPECT_TRUE(titleShown(run.screen()));
+    // Enter after them opens the menu: the program read them all, and none left the title.
+    run.send("\r");
+    EXPECT_TRUE(run.waitUntil(mainMenuShown));
 
-    run.send("\x1b");
-    EXPECT_TRUE(run.waitUntil(
-        [](const VtermScreen& s) { return shows(s, "Hvala Vam što ste koristili program"); }));
-    run.settle(std::chrono::milliseconds(300));
-    run.send("x");
-    EXPECT_TRUE(exitedWith(run.waitForExit(), 0));
+    WorkingDirectory again;
+    PtySession leaving(again.path());
+    ASSERT_TRUE(leaving.waitUntil(titleShown));
+    leaving.send("\x1b");
+    EXPECT_TRUE(leaving.waitUntil(closingScreenShown));
+    leaving.send("x");
+    EXPECT_TRUE(exitedWith(leaving.waitForExit(), 0));
 }
 
 TEST(EndToEnd, TheCursorShowsWhileALineIsTypedIn) {
@@ -123,13 +130,16 @@ TEST(EndToEnd, TheCursorShowsWhileALineIsTypedIn) {
     PtySession run(dir.path());
     ASSERT_TRUE(run.waitUntil(titleShown));
     run.send("\r");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "< Vježbe >"); }));
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
     run.send("c");
     ASSERT_TRUE(run.waitUntil(
         [](const VtermScreen& s) { return shows(s, "Unesite puno ime datoteke: "); }));
     run.send("ab");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "datoteke: ab"); }));
-    run.settle();
+    // The frame that echoes the letters ends with the cursor after them.
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        return shows(s, "datoteke: ab") && s.cursorVisible() &&
+               s.text(s.cursorColumn() - 2, s.cursorRow(), 2) == "ab";
+    }));
     std::string row = rowWith(run.screen(), "datoteke: ab");
     int typedEnd = 0;  // the column after "ab"
     for (int column = 1; column < 80; ++column)
@@ -139,8 +149,7 @@ TEST(EndToEnd, TheCursorShowsWhileALineIsTypedIn) {
     EXPECT_EQ(run.screen().text(1, run.screen().cursorRow(), 80), row);
 
     run.send("\r");
-    run.settle();
-    EXPECT_FALSE(run.screen().cursorVisible());
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return !s.cursorVisible(); }));
 }
 
 }  // namespace

@@ -11,8 +11,10 @@
 namespace tasto::test {
 namespace {
 
+// The frame's last cell drawn, the bottom-right corner, says it has come whole.
 bool titleShownAt(const VtermScreen& s, int columnOffset, int rowOffset) {
-    return s.text(23 + columnOffset, 18 + rowOffset, 35) == "Program za učenje slijepog tipkanja";
+    return s.text(23 + columnOffset, 18 + rowOffset, 35) == "Program za učenje slijepog tipkanja" &&
+           s.cell(79 + columnOffset, 25 + rowOffset).glyph == U'╝';
 }
 
 bool titleShown(const VtermScreen& s) {
@@ -134,7 +136,6 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
     PtySession run(dir.path(), options);
     ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return titleShownAt(s, 10, 2); }))
         << run.output();
-    run.settle();
     EXPECT_EQ(run.screen().cell(11, 3).glyph, U'╔');
     EXPECT_EQ(run.screen().cell(89, 27).glyph, U'╝');
     EXPECT_EQ(run.screen().cell(10, 3).background, defaultColour);
@@ -142,10 +143,12 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
     run.resize(60, 20);
     EXPECT_TRUE(
         run.waitForText(1, 1, "TASTO treba prozor od barem 80x25 znakova; ovaj ima 60x20."));
-    // A key typed while the notice shows waits for the screen to come back.
+    // A key typed while the notice shows waits for the screen to come back: the notice
+    // stays, told the new size, and the key acts once the screen shows.
     run.send("\r");
-    run.settle();
-    EXPECT_TRUE(run.screen().text(1, 1, 5) == "TASTO");
+    run.resize(70, 22);
+    EXPECT_TRUE(
+        run.waitForText(1, 1, "TASTO treba prozor od barem 80x25 znakova; ovaj ima 70x22."));
     run.resize(80, 25);
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
         return s.text(30, 1, 20).find("TASTO") != std::string::npos;
@@ -158,7 +161,10 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
 
     // The closing screen is left with the shell's prompt at its top row.
     run.send("i");
-    run.settle(std::chrono::milliseconds(1200));
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        return s.text(6, 2, 79).find("TASTO") != std::string::npos &&
+               s.text(6, 26, 79).find("Pritisnite bilo koju tipku za izlaz") != std::string::npos;
+    })) << "no closing screen";
     run.send(" ");
     std::optional<int> status = run.waitForExit();
     ASSERT_TRUE(status);

@@ -12,11 +12,25 @@ namespace {
 
 using Codes = std::vector<uint8_t>;
 
+// The codes of one read.
+Codes fed(KeyDecoder& decoder, std::string_view bytes) {
+    Codes codes;
+    decoder.feed(bytes, codes);
+    return codes;
+}
+
+// The codes the pause after the reads gives.
+Codes finished(KeyDecoder& decoder) {
+    Codes codes;
+    decoder.finish(codes);
+    return codes;
+}
+
 // Everything the bytes give, the pause after them included.
 Codes decode(std::string_view bytes) {
     KeyDecoder decoder;
-    Codes codes = decoder.feed(bytes);
-    Codes last = decoder.finish();
+    Codes codes = fed(decoder, bytes);
+    Codes last = finished(decoder);
     codes.insert(codes.end(), last.begin(), last.end());
     return codes;
 }
@@ -132,9 +146,9 @@ TEST(KeyDecoder, TurnsTypedLettersIntoCodePage852) {
 
 TEST(KeyDecoder, TellsALoneEscapeFromTheStartOfASequence) {
     KeyDecoder decoder;
-    EXPECT_EQ(decoder.feed("\x1b"), Codes{});
+    EXPECT_EQ(fed(decoder, "\x1b"), Codes{});
     EXPECT_TRUE(decoder.pending());
-    EXPECT_EQ(decoder.finish(), Codes{27});
+    EXPECT_EQ(finished(decoder), Codes{27});
     EXPECT_FALSE(decoder.pending());
 
     // Escape and another key within the wait: both keys.
@@ -158,7 +172,7 @@ TEST(KeyDecoder, JoinsSequencesAndLettersSplitAcrossReads) {
         KeyDecoder decoder;
         Codes codes;
         for (const char* piece : pieces[i]) {
-            Codes more = decoder.feed(piece);
+            Codes more = fed(decoder, piece);
             codes.insert(codes.end(), more.begin(), more.end());
         }
         EXPECT_FALSE(decoder.pending()) << i;
@@ -167,11 +181,11 @@ TEST(KeyDecoder, JoinsSequencesAndLettersSplitAcrossReads) {
 
     // A sequence cut off by the wait is no key, and what follows is read afresh.
     KeyDecoder decoder;
-    EXPECT_EQ(decoder.feed("\x1b[1"), Codes{});
-    EXPECT_EQ(decoder.finish(), Codes{});
-    EXPECT_EQ(decoder.feed("A"), Codes{'A'});
-    EXPECT_EQ(decoder.feed("\xc4"), Codes{});
-    EXPECT_EQ(decoder.finish(), Codes{});
+    EXPECT_EQ(fed(decoder, "\x1b[1"), Codes{});
+    EXPECT_EQ(finished(decoder), Codes{});
+    EXPECT_EQ(fed(decoder, "A"), Codes{'A'});
+    EXPECT_EQ(fed(decoder, "\xc4"), Codes{});
+    EXPECT_EQ(finished(decoder), Codes{});
 }
 
 // Bytes as terminals and typists mix them: sequence openers and parameters, letters,
@@ -203,11 +217,11 @@ TEST(KeyDecoder, GivesTheSameKeysHoweverTheBytesAreSplitAndOnlyKnownExtendedKeys
         Codes codes;
         for (std::size_t at = 0; at < input.size();) {
             std::size_t length = 1 + random() % 4;
-            Codes more = split.feed(std::string_view(input).substr(at, length));
+            Codes more = fed(split, std::string_view(input).substr(at, length));
             codes.insert(codes.end(), more.begin(), more.end());
             at += length;
         }
-        Codes last = split.finish();
+        Codes last = finished(split);
         codes.insert(codes.end(), last.begin(), last.end());
         ASSERT_EQ(codes, decode(input)) << testing::PrintToString(input);
         for (std::size_t i = 0; i < codes.size(); ++i) {

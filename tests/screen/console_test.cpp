@@ -2,6 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "support/queued_devices.h"
 
 namespace tasto {
@@ -72,6 +77,164 @@ TEST(Console, PresentsBeforeEveryWait) {
     writeNumber(42, 5);
     writeNumber(-7);
     EXPECT_EQ(rowOne(8), "x   42-7");
+}
+
+// A terminal that records what the console asks of it and hands over keys in the batches
+// a test gives, one batch a read, whatever the wait.
+struct ScriptedTerminal final : Terminal {
+    struct Shown {
+        std::size_t runs;
+        int columnOffset, rowOffset;
+        bool repaint, cursorShown;
+    };
+
+    TerminalSize terminalSize;
+    bool changed = false;
+    std::deque<std::vector<uint8_t>> batches;
+    // Runs at each read, before the batch is handed over.
+    std::function<void()> atRead;
+    std::vector<Shown> frames;
+    std::vector<std::string> notices;
+    // The cells the frames have drawn.
+    TextScreen::Cells cells{};
+
+    TerminalSize size() override { return terminalSize; }
+    bool takeChange() override { return std::exchange(changed, false); }
+    void present(const Frame& frame) override {
+        frames.push_back({frame.runs.size(), frame.columnOffset, frame.rowOffset, frame.repaint,
+                          frame.cursorShown});
+        applyRuns(frame.runs, cells);
+    }
+    void showNotice(std::string_view text) override { notices.emplace_back(text); }
+    void clear() override {}
+    void ringBell() override {}
+    void readKeys(std::optional<Milliseconds>, std::vector<uint8_t>& codes) override {
+        if (atRead) atRead();
+        if (batches.empty()) return;
+        codes.insert(codes.end(), batches.front().begin(), batches.front().end());
+        batches.pop_front();
+    }
+
+    void resize(int columns, int rows) {
+        terminalSize = {columns, rows};
+        changed = true;
+    }
+};
+
+struct ConsoleOn {
+    explicit ConsoleOn(ScriptedTerminal& terminal)
+        : binding({terminal, devices, devices, devices.files}) {}
+    QueuedDevices devices;
+    ConsoleBinding binding;
+};
+
+int exitCodeOf(const std::function<void()>& run) {
+    try {
+        run();
+    } catch (const ProgramEnd& end) {
+        return end.exitCode;
+    }
+    return -1;
+}
+
+TEST(TerminalRules, CtrlCEndsTheProgramAtOnceAndKeysBeforeItStayUnread) {
+    {
+        ScriptedTerminal terminal;
+        terminal.batches = {{'a', 'b', 3, 'c'}};
+        ConsoleOn console(terminal);
+        EXPECT_EQ(exitCodeOf([] { readKeyCode(); }), 130);
+    }
+    // The scan code after an extended key's 0 is no Ctrl+C.
+    ScriptedTerminal terminal;
+    terminal.batches = {{0, 3, 'x'}};
+    ConsoleOn console(terminal);
+    EXPECT_EQ(readKeyCode(), 0);
+    EXPECT_EQ(readKeyCode(), 3);
+    EXPECT_EQ(readKeyCode(), 'x');
+}
+
+TEST(TerminalRules, APauseOrAToneTakesTheKeysTypedBeforeSoCtrlCActsThere) {
+    for (bool tone : {false, true}) {
+        ScriptedTerminal terminal;
+        terminal.batches = {{'a'}, {3}};
+        ConsoleOn console(terminal);
+        EXPECT_EQ(exitCodeOf([&] {
+                      if (tone) {
+                          ToneStep step{440, 100};
+                          playTones({&step, 1});
+                      } else {
+                          pauseMs(100);
+                      }
+                  }),
+                  130)
+            << tone;
+        // It ended before the pause or the tone had its time.
+        EXPECT_EQ(console.devices.elapsedMs, 0) << tone;
+    }
+}
+
+TEST(TerminalRules, ASmallTerminalGetsANoticeAndKeysWaitUntilTheScreenShows) {
+    ScriptedTerminal terminal;
+    terminal.terminalSize = {60, 20};
+    terminal.batches = {{'a'}};
+    ConsoleOn console(terminal);
+    writeText("x");
+    EXPECT_FALSE(keyWaiting());
+    ASSERT_EQ(terminal.notices, std::vector<std::string>{
+                                    "TASTO treba prozor od barem 80x25 znakova; ovaj ima 60x20."});
+    EXPECT_TRUE(terminal.frames.empty());
+
+    // Ctrl+C still ends the program under the notice.
+    terminal.batches = {{3}};
+    EXPECT_EQ(exitCodeOf([] { keyWaiting(); }), 130);
+
+    // Grown while the program waits for a key: the screen comes back centred, whole, and
+    // the key held meanwhile is read.
+    terminal.atRead = [&] { terminal.resize(100, 30); };
+    EXPECT_EQ(readKeyCode(), 'a');
+    ASSERT_EQ(terminal.frames.size(), 1u);
+    const ScriptedTerminal::Shown& frame = terminal.frames.back();
+    EXPECT_EQ(frame.columnOffset, 10);
+    EXPECT_EQ(frame.rowOffset, 2);
+    EXPECT_TRUE(frame.repaint);
+    EXPECT_EQ(frame.runs, 25u);
+    EXPECT_EQ(terminal.cells, consoleScreen().cells());
+}
+
+TEST(TerminalRules, FramesCarryOnlyWhatChangedUntilTheTerminalIsLost) {
+    ScriptedTerminal terminal;
+    ConsoleOn console(terminal);
+    presentScreen();
+    ASSERT_EQ(terminal.frames.size(), 1u);
+    EXPECT_TRUE(terminal.frames[0].repaint);
+    moveCursor(5, 3);
+    writeText("ab");
+    moveCursor(5, 9);
+    writeText("c");
+    presentScreen();
+    presentScreen();
+    ASSERT_EQ(terminal.frames.size(), 3u);
+    EXPECT_FALSE(terminal.frames[1].repaint);
+    EXPECT_EQ(terminal.frames[1].runs, 2u);
+    EXPECT_EQ(terminal.frames[2].runs, 0u);
+    EXPECT_EQ(terminal.cells, consoleScreen().cells());
+
+    terminal.changed = true;  // resumed after a stop, say: what it showed is gone
+    presentScreen();
+    EXPECT_TRUE(terminal.frames.back().repaint);
+    EXPECT_EQ(terminal.frames.back().runs, 25u);
+    EXPECT_EQ(terminal.frames.back().columnOffset, 0);
+}
+
+TEST(TerminalRules, TheCursorShowsOnlyWhileALineIsTypedIn) {
+    ScriptedTerminal terminal;
+    terminal.batches = {{'a'}, {'b'}, {13}, {'z'}};
+    ConsoleOn console(terminal);
+    EXPECT_EQ(readLineInput(10), "ab");
+    EXPECT_EQ(readKeyCode(), 'z');
+    std::vector<bool> shown;
+    for (const ScriptedTerminal::Shown& frame : terminal.frames) shown.push_back(frame.cursorShown);
+    EXPECT_EQ(shown, (std::vector<bool>{true, true, true, false}));
 }
 
 }  // namespace

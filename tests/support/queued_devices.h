@@ -16,14 +16,17 @@ struct QueuedDevices final : Terminal, Speaker, Clock {
     long elapsedMs = 0;
     int presents = 0;
 
-    void present(const TextScreen&) override { ++presents; }
-    std::optional<uint8_t> readKey(std::optional<Milliseconds>) override {
-        if (keys.empty()) return std::nullopt;
-        uint8_t code = keys.front();
-        keys.pop_front();
-        return code;
-    }
+    TerminalSize size() override { return {}; }
+    bool takeChange() override { return false; }
+    void present(const Frame&) override { ++presents; }
+    void showNotice(std::string_view) override {}
+    void clear() override {}
     void ringBell() override {}
+    void readKeys(std::optional<Milliseconds>, std::vector<uint8_t>& codes) override {
+        if (keys.empty()) return;
+        codes.push_back(keys.front());
+        keys.pop_front();
+    }
     void play(std::span<const ToneStep> steps) override {
         played.insert(played.end(), steps.begin(), steps.end());
         for (const ToneStep& s : steps) elapsedMs += s.ms;

@@ -55,16 +55,25 @@ struct Session::State final : Terminal, Speaker, Clock {
     std::thread program;
     PosixFiles files;
 
-    // -- Terminal
-    void present(const TextScreen& screen) override {
+    // -- Terminal: 80x25 cells that never change
+    TerminalSize size() override { return {}; }
+    bool takeChange() override { return false; }
+    void showNotice(std::string_view) override {}
+    void clear() override {}
+
+    void present(const Frame& frame) override {
         ++frameCount;
-        if (!(screen == shown)) ++changedFrameCount;
-        shown = screen;
+        if (!(frame.screen == shown)) ++changedFrameCount;
+        shown = frame.screen;
     }
 
     void ringBell() override { ++bellCount; }
 
-    std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) override {
+    void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) override {
+        if (std::optional<uint8_t> code = readKey(timeout)) codes.push_back(*code);
+    }
+
+    std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) {
         std::unique_lock lock(mutex);
         long budget = timeout ? timeout->count() : -1;
         for (;;) {

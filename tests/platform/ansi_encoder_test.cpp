@@ -1,11 +1,13 @@
-#include "platform/frame_renderer.h"
+#include "platform/ansi_encoder.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
+#include <vector>
 
 #include "dos/cp852.h"
+#include "dos/frame_diff.h"
 #include "support/vterm_screen.h"
 
 namespace tasto {
@@ -53,7 +55,33 @@ void scribble(TextScreen& screen, std::mt19937& random, int operations) {
     }
 }
 
-// Every cell of the model as the emulator shows it, at the offsets the renderer was given.
+// Frames as the console makes them: each screen's changes against the one before, the
+// first frame and any after the terminal was lost painted whole; and their bytes.
+struct Frames {
+    explicit Frames(BrightColours bright = BrightColours::sgr90) : encoder(bright) {}
+
+    std::string next(const TextScreen& screen, bool cursorShown = false) {
+        runs.clear();
+        if (repaint)
+            appendEveryRow(screen.cells(), runs);
+        else
+            appendChangedRuns(shown, screen.cells(), runs);
+        applyRuns(runs, shown);
+        std::string bytes;
+        encoder.encode({runs, screen, columnOffset, rowOffset, repaint, cursorShown}, bytes);
+        repaint = false;
+        return bytes;
+    }
+
+    AnsiEncoder encoder;
+    TextScreen::Cells shown{};
+    bool repaint = true;
+    std::vector<CellRun> runs;
+    int columnOffset = 0;
+    int rowOffset = 0;
+};
+
+// Every cell of the model as the emulator shows it, at the offsets the frames had.
 void expectShownAsModel(const VtermScreen& shown, const TextScreen& model, BrightColours bright,
                         int columnOffset, int rowOffset, const std::string& context) {
     int wrong = 0;
@@ -79,7 +107,7 @@ void expectShownAsModel(const VtermScreen& shown, const TextScreen& model, Brigh
     }
 }
 
-TEST(FrameRenderer, RandomFramesLeaveTheTerminalShowingTheModel) {
+TEST(AnsiEncoder, RandomFramesLeaveTheTerminalShowingTheModel) {
     struct Layout {
         BrightColours bright;
         int columns, rows;
@@ -95,24 +123,23 @@ TEST(FrameRenderer, RandomFramesLeaveTheTerminalShowingTheModel) {
             VtermScreen shown(layout.columns, layout.rows);
             shown.setBoldIsBright(false);
             shown.feed("\x1b[1;31;45mleft over by the shell\r\n");
-            FrameRenderer renderer(layout.bright);
+            Frames frames(layout.bright);
             int columnOffset = (layout.columns - 80) / 2, rowOffset = (layout.rows - 25) / 2;
-            renderer.repaintAt(columnOffset, rowOffset);
+            frames.columnOffset = columnOffset;
+            frames.rowOffset = rowOffset;
             TextScreen model;
             for (int frame = 0; frame < 150; ++frame) {
                 scribble(model, random,
                          std::uniform_int_distribution<int>(1, frame % 10 == 0 ? 60 : 4)(random));
-                std::string bytes;
-                renderer.render(model, bytes);
-                // Every other frame also puts the cursor where the model has it, as while a
+                // The cursor shows in every other frame, where the model has it, as while a
                 // line is typed in.
                 bool placed = frame % 2 == 1;
-                if (placed) renderer.placeCursor(model, bytes);
-                shown.feed(bytes);
+                shown.feed(frames.next(model, placed));
                 std::string context = "seed " + std::to_string(seed) + " frame " +
                                       std::to_string(frame) + " " + std::to_string(layout.columns) +
                                       "x" + std::to_string(layout.rows);
                 expectShownAsModel(shown, model, layout.bright, columnOffset, rowOffset, context);
+                EXPECT_EQ(shown.cursorVisible(), placed) << context;
                 if (placed) {
                     EXPECT_EQ(shown.cursorColumn(), model.cursorScreenColumn() + columnOffset)
                         << context;
@@ -133,47 +160,38 @@ TEST(FrameRenderer, RandomFramesLeaveTheTerminalShowingTheModel) {
     }
 }
 
-TEST(FrameRenderer, RepaintsWholeAfterTheTerminalWasLost) {
+TEST(AnsiEncoder, RepaintsWholeAfterTheTerminalWasLost) {
     std::mt19937 random(7);
     TextScreen model;
     scribble(model, random, 200);
-    FrameRenderer renderer;
-    std::string first;
-    renderer.render(model, first);
+    Frames frames;
     VtermScreen shown(80, 25);
-    shown.feed(first);
+    shown.feed(frames.next(model));
     shown.feed("\x1b[0m\x1b[2Jsomething else drew here");
-    renderer.repaintAt(0, 0);
-    std::string again;
-    renderer.render(model, again);
-    shown.feed(again);
+    frames.repaint = true;
+    shown.feed(frames.next(model));
     expectShownAsModel(shown, model, BrightColours::sgr90, 0, 0, "after repaint");
 }
 
-TEST(FrameRenderer, SendsNothingForAnUnchangedFrame) {
+TEST(AnsiEncoder, SendsNothingForAnUnchangedFrame) {
     std::mt19937 random(3);
     TextScreen model;
     scribble(model, random, 100);
-    FrameRenderer renderer;
-    std::string bytes;
-    renderer.render(model, bytes);
-    bytes.clear();
-    renderer.render(model, bytes);
-    EXPECT_EQ(bytes, "");
+    Frames frames;
+    frames.next(model);
+    EXPECT_EQ(frames.next(model), "");
 }
 
-TEST(FrameRenderer, ASingleChangedCellCostsAFewBytes) {
+TEST(AnsiEncoder, ASingleChangedCellCostsAFewBytes) {
     // Every cell in turn changes on its own: first its glyph in the colours last sent,
     // then glyph and foreground.
     TextScreen model;
     model.setBackground(1);
     model.setForeground(15);
     model.clearWindow();
-    FrameRenderer renderer;
-    std::string bytes;
-    renderer.render(model, bytes);
+    Frames frames;
     VtermScreen shown(80, 25);
-    shown.feed(bytes);
+    shown.feed(frames.next(model));
     auto changeEach = [&](std::string_view glyph, bool alternateColours) {
         std::size_t most = 0;
         int n = 0;
@@ -183,8 +201,7 @@ TEST(FrameRenderer, ASingleChangedCellCostsAFewBytes) {
                 model.moveCursor(column, row);
                 if (alternateColours) model.setForeground(++n % 2 ? 14 : 11);
                 model.write(glyph);
-                bytes.clear();
-                renderer.render(model, bytes);
+                std::string bytes = frames.next(model);
                 shown.feed(bytes);
                 most = std::max(most, bytes.size());
             }

@@ -1,20 +1,17 @@
-#include "platform/frame_renderer.h"
+#include "platform/ansi_encoder.h"
 
 #include <charconv>
-#include <cstring>
-#include <type_traits>
 
 #include "dos/cp852.h"
 
 namespace tasto {
 
-// Rows are compared as bytes.
-static_assert(std::has_unique_object_representations_v<Cell>);
-
 namespace {
 
 // Beyond this many cells, moving the cursor forward costs less than writing them again.
 constexpr int longestReprint = 4;
+// Plain colours, the cursor home, the whole terminal blank.
+constexpr std::string_view clearInOwnColours = "\x1b[0m\x1b[H\x1b[2J";
 
 void appendNumber(std::string& out, int value) {
     char digits[12];
@@ -23,41 +20,49 @@ void appendNumber(std::string& out, int value) {
 
 }  // namespace
 
-void FrameRenderer::repaintAt(int columnOffset, int rowOffset) {
-    columnOffset_ = columnOffset;
-    rowOffset_ = rowOffset;
-    repaint_ = true;
-}
-
-void FrameRenderer::render(const TextScreen& screen, std::string& out) {
-    bool everyCell = repaint_;
-    if (repaint_) {
-        // Reset first, so the blank around a centred screen is the terminal's own colour.
-        out += "\x1b[0m\x1b[H\x1b[2J";
-        attributeKnown_ = false;
-        cursorColumn_ = 0;
-        repaint_ = false;
-    }
-    for (int row = 1; row <= TextScreen::rows; ++row) {
-        // Most rows of most frames are as they were; a row compare passes them quickly.
-        if (!everyCell &&
-            std::memcmp(&screen.cell(1, row), shown_[row - 1].data(), sizeof shown_[row - 1]) == 0)
-            continue;
-        for (int column = 1; column <= TextScreen::columns; ++column) {
-            const Cell& cell = screen.cell(column, row);
-            if (!everyCell && cell == shown_[row - 1][column - 1]) continue;
-            moveTo(column, row, screen, out);
+void AnsiEncoder::encode(const Frame& frame, std::string& out) {
+    columnOffset_ = frame.columnOffset;
+    rowOffset_ = frame.rowOffset;
+    if (cursorShown_ && !frame.cursorShown) hideCursor(out);
+    // Reset first, so the blank around a centred screen is the terminal's own colour.
+    if (frame.repaint) encodeClear(out);
+    for (const CellRun& run : frame.runs) {
+        int column = run.column;
+        for (const Cell& cell : run.cells) {
+            moveTo(column, run.row, frame.screen, out);
             setAttribute(cell.attribute, out);
-            put(cell, column, out);
+            appendUtf8(out, cp852ToUnicode[cell.code]);
+            // Past the last column the cursor may wait to wrap instead; either way the next
+            // cell written is on another row, reached by an absolute move.
+            cursorColumn_ = ++column;
         }
     }
+    if (frame.cursorShown) {
+        const TextScreen& screen = frame.screen;
+        moveTo(screen.cursorScreenColumn(), screen.cursorScreenRow(), screen, out);
+        if (!cursorShown_) out += "\x1b[?25h";
+        cursorShown_ = true;
+    }
 }
 
-void FrameRenderer::placeCursor(const TextScreen& screen, std::string& out) {
-    moveTo(screen.cursorScreenColumn(), screen.cursorScreenRow(), screen, out);
+void AnsiEncoder::encodeClear(std::string& out) {
+    out += clearInOwnColours;
+    attributeKnown_ = false;
+    cursorColumn_ = 0;
 }
 
-void FrameRenderer::moveTo(int column, int row, const TextScreen& screen, std::string& out) {
+void AnsiEncoder::encodeNotice(std::string_view text, std::string& out) {
+    hideCursor(out);
+    encodeClear(out);
+    out += text;
+}
+
+void AnsiEncoder::hideCursor(std::string& out) {
+    if (cursorShown_) out += "\x1b[?25l";
+    cursorShown_ = false;
+}
+
+void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen, std::string& out) {
     if (cursorColumn_ == column && cursorRow_ == row) return;
     if (cursorColumn_ != 0 && cursorRow_ == row && column > cursorColumn_) {
         // The cells passed over are unchanged; writing them again is cheaper than a move
@@ -95,7 +100,7 @@ void FrameRenderer::moveTo(int column, int row, const TextScreen& screen, std::s
     cursorRow_ = row;
 }
 
-void FrameRenderer::setAttribute(uint8_t attribute, std::string& out) {
+void AnsiEncoder::setAttribute(uint8_t attribute, std::string& out) {
     if (attributeKnown_ && attribute == attribute_) return;
     Cell next{' ', attribute};
     Cell last{' ', attribute_};
@@ -122,14 +127,6 @@ void FrameRenderer::setAttribute(uint8_t attribute, std::string& out) {
     out += 'm';
     attribute_ = attribute;
     attributeKnown_ = true;
-}
-
-void FrameRenderer::put(const Cell& cell, int column, std::string& out) {
-    appendUtf8(out, cp852ToUnicode[cell.code]);
-    shown_[cursorRow_ - 1][column - 1] = cell;
-    // Past the last column the cursor may wait to wrap instead; either way the next cell
-    // written is on another row, reached by an absolute move.
-    cursorColumn_ = column + 1;
 }
 
 }  // namespace tasto

@@ -1,0 +1,55 @@
+#pragma once
+// Frames into the bytes that an ANSI terminal takes: only the cells that changed, with the
+// terminal's cursor and colours tracked so that a move or a colour is sent only when it
+// differs from what the terminal already has. Pure: the terminal device writes what this
+// gives.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dos/devices.h"
+
+namespace tasto {
+
+// How the bright foregrounds 8 to 15 are asked for: SGR 90-97 where the terminal has
+// sixteen colours, bold with 30-37 where it has eight and shows bold as bright.
+enum class BrightColours { sgr90, bold };
+
+// The ANSI colour number (0 to 7) of a DOS colour 0 to 7: DOS counts blue, green, red as
+// bits 0, 1, 2, ANSI the other way round.
+constexpr int ansiColour(int dosColour) {
+    constexpr int table[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    return table[dosColour & 7];
+}
+
+class AnsiEncoder {
+public:
+    explicit AnsiEncoder(BrightColours bright = BrightColours::sgr90) : bright_(bright) {}
+
+    // Appends what turns the frame the terminal shows into this one.
+    void encode(const Frame& frame, std::string& out);
+    // Appends a clear of the whole terminal in its own colours, the cursor at its top-left.
+    void encodeClear(std::string& out);
+    // Appends the clear, then the text: the notice shown in place of the screen.
+    void encodeNotice(std::string_view text, std::string& out);
+
+private:
+    void moveTo(int column, int row, const TextScreen& screen, std::string& out);
+    void setAttribute(uint8_t attribute, std::string& out);
+    void hideCursor(std::string& out);
+
+    BrightColours bright_;
+    int columnOffset_ = 0;
+    int rowOffset_ = 0;
+    // The terminal's cursor in screen coordinates; column 0 when unknown.
+    int cursorColumn_ = 0;
+    int cursorRow_ = 0;
+    // The attribute the terminal's colours are set to, when known.
+    bool attributeKnown_ = false;
+    uint8_t attribute_ = 0;
+    // Whether the terminal shows its cursor; it does until the first frame.
+    bool cursorShown_ = true;
+};
+
+}  // namespace tasto

@@ -1,0 +1,97 @@
+#include "screen/terminal_rules.h"
+
+#include <string>
+
+#include "dos/keys.h"
+#include "dos/program_end.h"
+
+namespace tasto {
+
+namespace {
+
+constexpr uint8_t ctrlC = 3;
+// A shell's status for a program that Ctrl+C stopped: 128 and the interrupt's number.
+constexpr int interruptedExitCode = 130;
+
+std::string noticeFor(TerminalSize size) {
+    return "TASTO treba prozor od barem 80x25 znakova; ovaj ima " + std::to_string(size.columns) +
+           'x' + std::to_string(size.rows) + '.';
+}
+
+}  // namespace
+
+TerminalRules::TerminalRules(Terminal& terminal, const TextScreen& screen)
+    : terminal_(terminal), screen_(screen) {
+    fit();
+}
+
+// Measures the terminal; either way the next frame paints every cell.
+void TerminalRules::fit() {
+    size_ = terminal_.size();
+    tooSmall_ = size_.columns < TextScreen::columns || size_.rows < TextScreen::rows;
+    noticeDue_ = tooSmall_;
+    repaint_ = true;
+}
+
+void TerminalRules::present() {
+    if (terminal_.takeChange()) fit();
+    if (tooSmall_) {
+        if (noticeDue_) terminal_.showNotice(noticeFor(size_));
+        noticeDue_ = false;
+        return;
+    }
+    runs_.clear();
+    if (repaint_)
+        appendEveryRow(screen_.cells(), runs_);
+    else
+        appendChangedRuns(shown_, screen_.cells(), runs_);
+    applyRuns(runs_, shown_);
+    Frame frame{runs_,
+                screen_,
+                (size_.columns - TextScreen::columns) / 2,
+                (size_.rows - TextScreen::rows) / 2,
+                repaint_,
+                cursorShown_};
+    repaint_ = false;
+    terminal_.present(frame);
+}
+
+bool TerminalRules::waitForKey(std::optional<Milliseconds> timeout) {
+    while (!keyReady()) {
+        readKeys(timeout);
+        if (timeout) break;
+    }
+    return keyReady();
+}
+
+uint8_t TerminalRules::takeKey() {
+    uint8_t code = keys_[nextKey_++];
+    if (nextKey_ == keys_.size()) {
+        keys_.clear();
+        nextKey_ = 0;
+    }
+    return code;
+}
+
+void TerminalRules::takeWaitingKeys() {
+    for (std::size_t taken = keys_.size();; taken = keys_.size()) {
+        readKeys(Milliseconds(0));
+        if (keys_.size() == taken) return;
+    }
+}
+
+void TerminalRules::readKeys(std::optional<Milliseconds> timeout) {
+    std::size_t first = keys_.size();
+    terminal_.readKeys(timeout, keys_);
+    if (terminal_.takeChange()) {
+        fit();
+        present();
+    }
+    for (std::size_t i = first; i < keys_.size(); ++i) {
+        // Ctrl+Break of the DOS console: the program ends, keys typed before it unread.
+        if (keys_[i] == ctrlC && !scanCodeNext_) throw ProgramEnd{interruptedExitCode, {}};
+        scanCodeNext_ = !scanCodeNext_ && keys_[i] == key::extendedKey;
+    }
+}
+
+}  // namespace tasto

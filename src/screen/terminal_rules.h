@@ -1,0 +1,61 @@
+#pragma once
+// The terminal's rules, the same over every backend: Ctrl+C ends the program as Ctrl+Break
+// did; a terminal smaller than the screen gets a notice instead, and keys wait while it
+// shows, so none acts on what the user cannot see; the screen stands centred in a larger
+// one; the cursor shows only while a line is typed in. Frames carry only the cells that
+// changed since the last one.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "dos/devices.h"
+#include "dos/frame_diff.h"
+#include "dos/text_screen.h"
+
+namespace tasto {
+
+class TerminalRules {
+public:
+    // Frames show `screen`, which must outlive the rules.
+    TerminalRules(Terminal& terminal, const TextScreen& screen);
+
+    // Sends what changed on the screen since the last frame, or the notice in its place.
+    void present();
+    // Whether a key can be taken now.
+    bool keyReady() const { return nextKey_ < keys_.size() && !tooSmall_; }
+    // Waits until a key can be taken, at most `timeout` when one is given; false when the
+    // time is up, or sooner when the terminal changed or a key came that must wait.
+    bool waitForKey(std::optional<Milliseconds> timeout);
+    // The next key; only when keyReady().
+    uint8_t takeKey();
+    // Takes in the keys the terminal already has, without waiting: before a pause or a
+    // tone, so that a Ctrl+C typed meanwhile ends the program at once.
+    void takeWaitingKeys();
+    // Whether frames show the cursor where the screen has it.
+    void showCursor(bool shown) { cursorShown_ = shown; }
+
+private:
+    void fit();
+    void readKeys(std::optional<Milliseconds> timeout);
+
+    Terminal& terminal_;
+    const TextScreen& screen_;
+    // What the terminal shows, unless repaint_ is set.
+    TextScreen::Cells shown_{};
+    bool repaint_ = true;
+    std::vector<CellRun> runs_;
+    TerminalSize size_;
+    bool tooSmall_ = false;
+    // The notice for a terminal too small, while it is still to be shown.
+    bool noticeDue_ = false;
+    bool cursorShown_ = false;
+    // Keys taken from the terminal, from nextKey_ on not yet read. The buffer is kept
+    // between keys, so taking one costs no allocation.
+    std::vector<uint8_t> keys_;
+    std::size_t nextKey_ = 0;
+    // The last code taken was the 0 of an extended key: the next one is its scan code.
+    bool scanCodeNext_ = false;
+};
+
+}  // namespace tasto
