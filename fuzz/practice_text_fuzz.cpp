@@ -121,8 +121,6 @@ void checkLines(std::string_view codes, const PracticeText& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     using namespace tasto;
-    static const bool classesFilled = (fillCharacterClasses(), true);
-    fuzzCheck(classesFilled, "the character classes are filled");
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     Text codes = practiceCodes(bytes);

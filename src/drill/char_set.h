@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <string_view>
 
 #include "dos/cp852.h"
@@ -22,6 +23,13 @@ struct CharSet {
         return set;
     }
 
+    // The codes that are in any of `sets`.
+    static constexpr CharSet unionOf(std::initializer_list<CharSet> sets) {
+        CharSet all;
+        for (const CharSet& set : sets) all.unionWith(set);
+        return all;
+    }
+
     constexpr bool contains(uint8_t code) const { return (bits[code / 8] >> (code % 8)) & 1; }
     constexpr void add(uint8_t code) { bits[code / 8] |= static_cast<uint8_t>(1 << (code % 8)); }
     constexpr void unionWith(const CharSet& other) {
@@ -33,6 +41,11 @@ struct CharSet {
         return true;
     }
     constexpr void clear() { bits.fill(0); }
+    constexpr int size() const {
+        int members = 0;
+        for (int code = 0; code < 256; ++code) members += contains(static_cast<uint8_t>(code));
+        return members;
+    }
 
     // The members from 30 to 255 in ascending code order, the order every screen lists
     // them in.

@@ -14,6 +14,13 @@ namespace {
 constexpr int entriesPerColumn = 11;
 constexpr int entryColumnWidth = 7;
 
+// The letters fill at most three columns of their boxes; the digits stand in one column,
+// and the signs in three beside it.
+static_assert(lowercaseClass.size() <= 3 * entriesPerColumn);
+static_assert(uppercaseClass.size() <= 3 * entriesPerColumn);
+static_assert(digitClass.size() <= entriesPerColumn);
+static_assert(signClass.size() <= 3 * entriesPerColumn);
+
 void writeCount(uint8_t count) {
     if (count == 0) {
         useTextColour();
@@ -41,13 +48,13 @@ void listClass(const CharSet& members, int baseColumn) {
         useSchemeBackground();
         writeChar(static_cast<uint8_t>(code));
         writeChar(' ');
-        writeCount(errorTally.count(static_cast<uint8_t>(code)));
+        writeCount(runState().errorTally.count(static_cast<uint8_t>(code)));
     }
     useTextColour();
 }
 
 void drawTallyScreen() {
-    bool haveData = !errorTally.noErrorData;
+    bool haveData = !runState().errorTally.noErrorData;
     drawScreenOutline(haveData ? "< SPACE - vježbanje na greškama >  < ESC - izlaz >"_cp
                                : "< ESC - izlaz >");
     writeMenuItem(3, 3, "Popis znakova sa pripadnim brojem grešaka:"_cp);
@@ -79,7 +86,7 @@ CharSet errorPracticeSet() {
     CharSet practice;
     for (int code = ErrorTally::firstCode; code <= 255; ++code) {
         auto c = static_cast<uint8_t>(code);
-        if (errorTally.count(c) != 0 && inAnyCharacterClass(c)) practice.add(c);
+        if (runState().errorTally.count(c) != 0 && inAnyCharacterClass(c)) practice.add(c);
     }
     return practice;
 }
@@ -90,8 +97,9 @@ void showErrorTally() {
     for (;;) {
         drawTallyScreen();
         // F10 arrives as 0 and 68; only the 68 is taken, so an upper-case D clears too.
-        uint8_t code = errorTally.noErrorData ? waitForKeyIn({key::escape, key::f10})
-                                              : waitForKeyIn({key::escape, key::space, key::f10});
+        uint8_t code = runState().errorTally.noErrorData
+                           ? waitForKeyIn({key::escape, key::f10})
+                           : waitForKeyIn({key::escape, key::space, key::f10});
         if (code == key::escape) return;
         if (code == key::f10) {
             clearErrorTally();

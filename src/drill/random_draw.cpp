@@ -1,12 +1,13 @@
 #include "drill/random_draw.h"
 
+#include "screen/console.h"
+
 namespace tasto {
 
-uint32_t randomSeed = 0;
-
 uint16_t randomBelow(uint16_t n) {
-    randomSeed = randomSeed * 134775813u + 1u;
-    auto high = static_cast<uint16_t>(randomSeed >> 16);
+    uint32_t& seed = runState().randomSeed;
+    seed = seed * 134775813u + 1u;
+    auto high = static_cast<uint16_t>(seed >> 16);
     return n == 0 ? 0 : static_cast<uint16_t>(high % n);
 }
 

@@ -1,15 +1,13 @@
 #pragma once
-// The generator behind every deal. It is never seeded from the clock: the same drills,
-// chosen in the same order, deal the same characters in every run.
+// The generator behind every deal, over the run's randomSeed (screen/run_state.h). It is
+// never seeded from the clock: the same drills, chosen in the same order, deal the same
+// characters in every run.
 
 #include <cstdint>
 
 #include "drill/char_set.h"
 
 namespace tasto {
-
-// 0 when the program starts; only randomBelow moves it.
-extern uint32_t randomSeed;
 
 // A value from 0 to n - 1, or 0 when n is 0; every call advances the generator.
 uint16_t randomBelow(uint16_t n);

@@ -1,20 +1,22 @@
 #include "exercise/error_tally.h"
 
+#include "screen/console.h"
+
 namespace tasto {
 
-ErrorTally errorTally;
-
 void recordError(uint8_t expected) {
+    ErrorTally& tally = runState().errorTally;
     if (expected >= ErrorTally::firstCode) {
-        uint8_t& count = errorTally.counts[expected - ErrorTally::firstCode];
+        uint8_t& count = tally.counts[expected - ErrorTally::firstCode];
         if (count < ErrorTally::maximumCount) ++count;
     }
-    errorTally.noErrorData = false;
+    tally.noErrorData = false;
 }
 
 void clearErrorTally() {
-    errorTally.counts.fill(0);
-    errorTally.noErrorData = true;
+    ErrorTally& tally = runState().errorTally;
+    tally.counts.fill(0);
+    tally.noErrorData = true;
 }
 
 }  // namespace tasto

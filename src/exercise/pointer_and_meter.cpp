@@ -52,7 +52,8 @@ void drawPointerAndMeter(DaySeconds start, int pointerColumn, int previousColumn
     moveCursor(9, meterRow);
     writeText(std::string(60, ' '));
     drawPointer(pointerColumn, previousColumn, topRow);
-    if (settings.speedMeterOn) drawMeter(meterRow, liveKeysPerMinute(keys, secondsSince(start)));
+    if (runState().settings.speedMeterOn)
+        drawMeter(meterRow, liveKeysPerMinute(keys, secondsSince(start)));
 }
 
 }  // namespace

@@ -1,6 +1,5 @@
 #pragma once
-// The six built-in lessons, each a name and five phrases of lowercase letters, and the
-// phrases of the lesson chosen last.
+// The six built-in lessons, each a name and five phrases of lowercase letters.
 
 #include <array>
 #include <string_view>
@@ -52,9 +51,5 @@ static_assert(
         return true;
     }(),
     "lesson n is named \"n.\"");
-
-// The main menu copies a lesson's phrases here each time the lesson is chosen; nothing
-// reads them before the first choice.
-extern PhraseSets phraseSets;
 
 }  // namespace tasto

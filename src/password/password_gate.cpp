@@ -6,9 +6,6 @@
 
 namespace tasto {
 
-bool passwordIsSet = false;
-Text gatePassword;
-
 namespace {
 
 [[noreturn]] void stopWith(std::string_view message) {
@@ -32,8 +29,6 @@ Text readMaskedLine(std::size_t keep) {
 }
 
 void runPasswordGate() {
-    passwordIsSet = false;
-    gatePassword.clear();
     // No colour has been chosen yet: the gate draws in those the console started with.
     clearWindow();
 
@@ -47,11 +42,12 @@ void runPasswordGate() {
     std::optional<PasswordFileContent> content = decodePasswordFile(bytes);
     if (!content) fileChanged();
     if (!content->passwordSet) return;
-    passwordIsSet = true;
-    gatePassword = content->password;
+    PasswordInForce& inForce = runState().password;
+    inForce.isSet = true;
+    inForce.stored = content->password;
 
     writeText(" Unesite korisničku lozinku: "_cp);
-    if (storedPassword(readMaskedLine(storedPasswordLength)) == gatePassword) return;
+    if (storedPassword(readMaskedLine(storedPasswordLength)) == inForce.stored) return;
     writeText(" Upisana lozinka nije točna. Ulazak u program nije omogućen."_cp);
     newLine();
     setForeground(blinking(colour::white));

@@ -9,13 +9,8 @@
 
 namespace tasto {
 
-// A password is in force: found so by the gate, or set for the first time on the password
-// screen. Never cleared during a run.
-extern bool passwordIsSet;
-// The stored password as the gate decoded it, twelve characters; empty without a password.
-extern Text gatePassword;
-
-// Reads "lozinka.dat" and returns when the run may go on; ends the program with exit code
+// Reads "lozinka.dat", notes in the run's state whether a password is in force, and returns
+// when the run may go on; ends the program with exit code
 // 0, its message left on the screen, when the file is missing or changed or the password
 // typed is wrong.
 void runPasswordGate();

@@ -64,7 +64,7 @@ void showResult(std::string_view message) {
 }  // namespace
 
 void showPasswordScreen() {
-    const FlowTexts& flow = passwordIsSet ? replacingFlow : firstPasswordFlow;
+    const FlowTexts& flow = runState().password.isSet ? replacingFlow : firstPasswordFlow;
     drawPasswordScreen();
     useAccentColour();
     writeAtLeft(15, flow.state);
@@ -85,7 +85,7 @@ void showPasswordScreen() {
         if (first != second) {
             showResult(flow.entriesDiffer);
         } else {
-            passwordIsSet = true;
+            runState().password.isSet = true;
             showResult(flow.entriesAgree);
             writePasswordFile(consoleFiles(), first);
         }

@@ -1,27 +1,16 @@
 #include "screen/console.h"
 
-#include <cassert>
 #include <string>
-
-#include "screen/terminal_rules.h"
 
 namespace tasto {
 
 namespace {
 
-struct Console {
-    explicit Console(Devices d) : devices(d), terminal(d.terminal, screen) {}
-    Devices devices;
-    TextScreen screen;
-    // The terminal as the screens meet it, with the keys taken from it but not yet read:
-    // keyWaiting looks ahead.
-    TerminalRules terminal;
-};
+using detail::Console;
 
 Console* bound = nullptr;
 
 Console& console() {
-    assert(bound && "the console is used before start-up bound it");
     return *bound;
 }
 
@@ -33,18 +22,20 @@ void presentScreen() {
     c.terminal.present();
 }
 
-ConsoleBinding::ConsoleBinding(Devices devices) {
-    assert(!bound && "one console at a time");
-    bound = new Console(devices);
+ConsoleBinding::ConsoleBinding(Devices devices) : console_(devices), replaced_(bound) {
+    bound = &console_;
 }
 
 ConsoleBinding::~ConsoleBinding() {
-    delete bound;
-    bound = nullptr;
+    bound = replaced_;
 }
 
 const TextScreen& consoleScreen() {
     return console().screen;
+}
+
+RunState& runState() {
+    return console().run;
 }
 
 void moveCursor(int column, int row) {

@@ -16,21 +16,49 @@
 #include "dos/keys.h"
 #include "dos/program_end.h"
 #include "dos/text_screen.h"
+#include "screen/run_state.h"
+#include "screen/terminal_rules.h"
 
 namespace tasto {
 
+namespace detail {
+
+// What a bound console holds; only the console's own functions reach into it.
+struct Console {
+    explicit Console(Devices d) : devices(d), terminal(d.terminal, screen) {}
+    Console(const Console&) = delete;
+    Console& operator=(const Console&) = delete;
+
+    Devices devices;
+    TextScreen screen;
+    // The terminal as the screens meet it, with the keys taken from it but not yet read:
+    // keyWaiting looks ahead.
+    TerminalRules terminal;
+    RunState run;
+};
+
+}  // namespace detail
+
 // Binds the console to devices for as long as the binding lives: a fresh screen model,
-// the whole screen as the window, light grey on black, an empty key buffer.
+// the whole screen as the window, light grey on black, an empty key buffer, and a fresh
+// run state. The binding holds all of it; the console it replaced comes back afterwards.
 class ConsoleBinding {
 public:
     explicit ConsoleBinding(Devices devices);
     ~ConsoleBinding();
     ConsoleBinding(const ConsoleBinding&) = delete;
     ConsoleBinding& operator=(const ConsoleBinding&) = delete;
+
+private:
+    detail::Console console_;
+    detail::Console* replaced_;
 };
 
 // The bound console's screen model, for the code that presents or inspects it.
 const TextScreen& consoleScreen();
+
+// The state of the run the console is bound for.
+RunState& runState();
 
 void moveCursor(int column, int row);
 void setWindow(int left, int top, int right, int bottom);

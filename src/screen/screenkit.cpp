@@ -5,10 +5,11 @@
 
 namespace tasto {
 
-ColourState colourState;
-Settings settings;
-
 namespace {
+
+ColourState& colours() {
+    return runState().colours;
+}
 
 constexpr auto schemes = std::to_array<ColourState>({
     {1, colour::white, colour::yellow, colour::blue},
@@ -20,6 +21,7 @@ constexpr auto schemes = std::to_array<ColourState>({
 });
 
 static_assert(schemes.size() == colourSchemeCount);
+static_assert(schemes[0] == ColourState{}, "a run starts in scheme 1");
 static_assert([] {
     for (std::size_t i = 0; i < schemes.size(); ++i)
         if (schemes[i].schemeNumber != static_cast<int16_t>(i + 1)) return false;
@@ -61,7 +63,7 @@ constexpr std::array<ToneStep, 9> farewellTones = [] {
 }();
 
 void signal(std::span<const ToneStep> tones) {
-    if (settings.soundSignalsOn) playTones(tones);
+    if (runState().settings.soundSignalsOn) playTones(tones);
 }
 
 }  // namespace
@@ -71,24 +73,24 @@ ColourState colourScheme(int16_t number) {
 }
 
 void useTextColour() {
-    setForeground(colourState.textColour);
+    setForeground(colours().textColour);
 }
 void useAccentColour() {
-    setForeground(colourState.accentColour);
+    setForeground(colours().accentColour);
 }
 void useBlinkingAccentColour() {
-    setForeground(blinking(colourState.accentColour));
+    setForeground(blinking(colours().accentColour));
 }
 void useBlinkingTextColour() {
-    setForeground(blinking(colourState.textColour));
+    setForeground(blinking(colours().textColour));
 }
 void useSchemeBackground() {
-    setBackground(colourState.backgroundColour);
+    setBackground(colours().backgroundColour);
 }
 
 void cycleColourScheme() {
-    int16_t next = colourState.schemeNumber == colourSchemeCount ? 1 : colourState.schemeNumber + 1;
-    colourState = colourScheme(next);
+    int16_t next = colours().schemeNumber == colourSchemeCount ? 1 : colours().schemeNumber + 1;
+    colours() = colourScheme(next);
     useSchemeBackground();
     clearWindow();
 }
@@ -176,10 +178,12 @@ void farewellSignal() {
 }
 
 void toggleSoundSignals() {
-    settings.soundSignalsOn = !settings.soundSignalsOn;
+    bool& on = runState().settings.soundSignalsOn;
+    on = !on;
 }
 void toggleSpeedMeter() {
-    settings.speedMeterOn = !settings.speedMeterOn;
+    bool& on = runState().settings.speedMeterOn;
+    on = !on;
 }
 
 DaySeconds secondsOfDay() {

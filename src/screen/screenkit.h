@@ -13,21 +13,6 @@
 
 namespace tasto {
 
-struct ColourState {
-    int16_t schemeNumber = 1;
-    uint8_t textColour = colour::white;
-    uint8_t accentColour = colour::yellow;
-    uint8_t backgroundColour = colour::blue;
-};
-
-struct Settings {
-    bool soundSignalsOn = true;
-    bool speedMeterOn = true;
-};
-
-extern ColourState colourState;
-extern Settings settings;
-
 // Time of day in whole seconds since midnight.
 using DaySeconds = int32_t;
 

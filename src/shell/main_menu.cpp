@@ -53,25 +53,17 @@ constexpr std::string_view lowercaseTitle = "Samo mala slova"_cp;
 constexpr std::string_view bothCasesTitle = "Velika i mala slova"_cp;
 constexpr std::string_view lettersAndDigitsTitle = "Brojevi i slova"_cp;
 
-constexpr CharSet unionOf(std::initializer_list<CharSet> sets) {
-    CharSet all;
-    for (const CharSet& set : sets) all.unionWith(set);
-    return all;
-}
-
 Text switchState(bool on) {
     return Text(on ? "Uključeno"_cp : "Isključeno"_cp);
 }
 
-// The Lekcije box: lesson n on row 5 + n, opened by the digit n. A fresh copy on every
-// choice: the lesson always starts from the table.
+// The Lekcije box: lesson n on row 5 + n, opened by the digit n. The lesson screen gets
+// its own copy of the phrases, so every choice starts from the table.
 template <std::size_t lesson>
 constexpr MenuLine lessonLine(std::string_view label) {
     static_assert(lesson < lessonTable.size());
-    return {static_cast<uint8_t>('0' + lesson), 43, 5 + static_cast<int>(lesson), label, [] {
-                phraseSets = lessonTable[lesson].phrases;
-                showLesson(lessonTable[lesson].name, phraseSets);
-            }};
+    return {static_cast<uint8_t>('0' + lesson), 43, 5 + static_cast<int>(lesson), label,
+            [] { showLesson(lessonTable[lesson].name, lessonTable[lesson].phrases); }};
 }
 
 constexpr auto menuLines = std::to_array<MenuLine>({
@@ -84,12 +76,14 @@ constexpr auto menuLines = std::to_array<MenuLine>({
      [] { runCharacterDrill(generalDrill(lowercaseClass, lowercaseTitle)); }},
     {'V', 5, 16, bothCasesTitle,
      [] {
-         runCharacterDrill(generalDrill(unionOf({uppercaseClass, lowercaseClass}), bothCasesTitle));
+         runCharacterDrill(
+             generalDrill(CharSet::unionOf({uppercaseClass, lowercaseClass}), bothCasesTitle));
      }},
     {'B', 5, 17, lettersAndDigitsTitle,
      [] {
-         runCharacterDrill(generalDrill(unionOf({lowercaseClass, uppercaseClass, digitClass}),
-                                        lettersAndDigitsTitle));
+         runCharacterDrill(
+             generalDrill(CharSet::unionOf({lowercaseClass, uppercaseClass, digitClass}),
+                          lettersAndDigitsTitle));
      }},
     {'C', 5, 18, "Cijele rečenice"_cp, showTextPractice},
     {'K', 5, 19, "Koliko brzo tipkam ?"_cp, showSpeedTest},
@@ -101,13 +95,13 @@ constexpr auto menuLines = std::to_array<MenuLine>({
     lessonLine<4>("4. lekcija"),
     lessonLine<5>("5. lekcija"),
     {'Z', 43, 17, "Zvučni signali: "_cp, toggleSoundSignals,
-     [] { return switchState(settings.soundSignalsOn); }},
+     [] { return switchState(runState().settings.soundSignalsOn); }},
     {'M', 43, 18, "Mjerač brzine:  "_cp, toggleSpeedMeter,
-     [] { return switchState(settings.speedMeterOn); }},
+     [] { return switchState(runState().settings.speedMeterOn); }},
     {'N', 43, 19, "Nova boja ?     (boja ", cycleColourScheme,
      [] {
-         return std::to_string(colourState.schemeNumber) + "/" + std::to_string(colourSchemeCount) +
-                ")";
+         return std::to_string(runState().colours.schemeNumber) + "/" +
+                std::to_string(colourSchemeCount) + ")";
      }},
     {'T', 43, 20, "Točno vrijeme"_cp, showClock},
     {'I', 43, 21, "Izlaz iz programa"_cp, showClosingScreen},

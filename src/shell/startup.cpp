@@ -1,9 +1,5 @@
 #include "shell/startup.h"
 
-#include "drill/character_classes.h"
-#include "drill/random_draw.h"
-#include "exercise/error_tally.h"
-#include "lessons/lesson_table.h"
 #include "password/password_gate.h"
 #include "screen/screenkit.h"
 #include "shell/closing_screen.h"
@@ -15,13 +11,6 @@ namespace tasto {
 namespace {
 
 [[noreturn]] void startUp() {
-    settings = Settings{};
-    colourState = colourScheme(1);
-    errorTally.noErrorData = true;
-    randomSeed = 0;
-    fillCharacterClasses();
-    clearErrorTally();
-    phraseSets = {};
     runPasswordGate();
     showTitleScreen();
     if (waitEnterOrEscape()) showMainMenu();
@@ -31,6 +20,7 @@ namespace {
 }  // namespace
 
 ProgramEnd runTasto(Devices devices) {
+    // The binding holds the run's state too, every record at its start value.
     ConsoleBinding console(devices);
     try {
         startUp();

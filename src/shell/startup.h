@@ -1,5 +1,5 @@
 #pragma once
-// The program's start-up: the run-wide records get their start values, the password gate
+// The program's start-up: the console is bound with a fresh run state, the password gate
 // decides whether the run goes on, then the title screen and the main menu.
 
 #include "dos/devices.h"

@@ -67,7 +67,7 @@ bool refuse(int background, int foreground, std::initializer_list<Text> rows) {
 }
 
 bool refuseAsWarning(const Text& message) {
-    return refuse(colour::red, blinking(colourState.textColour), {message});
+    return refuse(colour::red, blinking(runState().colours.textColour), {message});
 }
 
 // Each word brings its own leading blank.

@@ -15,6 +15,7 @@ TEST(CharSet, OperationsAndValueCopies) {
         EXPECT_TRUE(set.contains(static_cast<uint8_t>(code))) << code;
     for (int code : {1, 6, 9, 254, int{'j'}, int{'l'}})
         EXPECT_FALSE(set.contains(static_cast<uint8_t>(code))) << code;
+    EXPECT_EQ(set.size(), 5);
 
     CharSet copy = set;
     copy.add('j');
@@ -38,19 +39,14 @@ TEST(CharSet, ListsMembersFrom30InCodeOrder) {
     EXPECT_EQ(set.listed(), expected);
 }
 
-class CharacterClasses : public ::testing::Test {
-protected:
-    void SetUp() override { fillCharacterClasses(); }
-};
-
-TEST_F(CharacterClasses, HoldExactlyTheirMembers) {
+TEST(CharacterClasses, HoldExactlyTheirMembers) {
     EXPECT_EQ(lowercaseClass.listed(), "abcdefghijklmnopqrstuvwxyzćčžđš"_cp);
     EXPECT_EQ(uppercaseClass.listed(), "ABCDEFGHIJKLMNOPQRSTUVWXYZĆŽČĐŠ"_cp);
     EXPECT_EQ(digitClass.listed(), "0123456789");
     EXPECT_EQ(signClass.listed(), "!\"#$%&'()*+,-./:;<=>?@[\\]_{|}§"_cp);
 }
 
-TEST_F(CharacterClasses, AreDisjointAndLeaveOutTheBlankAndThreeSigns) {
+TEST(CharacterClasses, AreDisjointAndLeaveOutTheBlankAndThreeSigns) {
     int members = 0;
     for (int code = 0; code < 256; ++code) {
         auto c = static_cast<uint8_t>(code);

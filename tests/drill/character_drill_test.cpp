@@ -3,6 +3,8 @@
 #include "drill/character_classes.h"
 #include "drill/random_draw.h"
 #include "drill_session.h"
+#include "screen/console.h"
+#include "support/queued_devices.h"
 #include "support/utf8_text.h"
 
 namespace tasto::test {
@@ -185,13 +187,16 @@ TEST(CharacterDrill, EveryCodeIsAKey) {
 }
 
 TEST(CharacterDrill, DStartsAFreshExerciseWhereTheGeneratorLeftOff) {
-    fillCharacterClasses();
-    randomSeed = 0;
     std::string secondDeal;
-    for (int i = 0; i < 27; ++i) drawFromCharSet(lowercaseClass);
-    for (int i = 0; i < 27; ++i) {
-        if (i > 0) secondDeal += i % 3 == 0 ? "   " : " ";
-        secondDeal += static_cast<char>(drawFromCharSet(lowercaseClass));
+    {
+        // The generator of a run of its own, from the same start.
+        QueuedDevices devices;
+        ConsoleBinding console(devices.devices());
+        for (int i = 0; i < 27; ++i) drawFromCharSet(lowercaseClass);
+        for (int i = 0; i < 27; ++i) {
+            if (i > 0) secondDeal += i % 3 == 0 ? "   " : " ";
+            secondDeal += static_cast<char>(drawFromCharSet(lowercaseClass));
+        }
     }
 
     Session run = lowercaseDrill();

@@ -15,12 +15,6 @@ using test::glyphCount;
 // Each variant's start screen, and its question after an exercise cut short by Escape.
 class DrillVariants : public ::testing::Test {
 protected:
-    void SetUp() override {
-        settings = Settings{};
-        colourState = colourScheme(1);
-        randomSeed = 0;
-        clearErrorTally();
-    }
     std::string text(int column, int row, int length) {
         std::string codes;
         for (int c = column; c < column + length; ++c)
@@ -47,7 +41,7 @@ TEST_F(DrillVariants, LessonPhraseListsItsLettersOnRow3) {
     EXPECT_EQ(text(3, 5, 50), "Iza svaka 3 znaka stavite razmak :                ");
     EXPECT_EQ(text(5, 8, 11), "j k j   f j");
     EXPECT_EQ(text(13, 23, 54), "Da li želite nastaviti vježbati sa ovom frazom ? [D/N]");
-    EXPECT_EQ(errorTally.count('j'), 1);
+    EXPECT_EQ(runState().errorTally.count('j'), 1);
     EXPECT_TRUE(devices.keys.empty());
 }
 

@@ -5,23 +5,21 @@
 #include <vector>
 
 #include "drill/character_classes.h"
+#include "screen/console.h"
+#include "support/queued_devices.h"
 
 namespace tasto {
 namespace {
 
 class RandomDraw : public ::testing::Test {
 protected:
-    void SetUp() override {
-        randomSeed = 0;
-        fillCharacterClasses();
-    }
-
     // How many generator steps lead from a fresh generator to the seed now in force.
     static int stepsTaken() {
-        uint32_t reached = randomSeed;
-        randomSeed = 0;
+        uint32_t& seed = runState().randomSeed;
+        uint32_t reached = seed;
+        seed = 0;
         int steps = 0;
-        while (randomSeed != reached) {
+        while (seed != reached) {
             randomBelow(1);
             ++steps;
         }
@@ -39,6 +37,9 @@ protected:
         }
         return groups;
     }
+
+    test::QueuedDevices devices;
+    ConsoleBinding console{devices.devices()};
 };
 
 TEST_F(RandomDraw, FirstValuesBelow225) {

@@ -4,10 +4,20 @@
 
 #include <algorithm>
 
+#include "screen/console.h"
+#include "support/queued_devices.h"
+
 namespace tasto {
 namespace {
 
-TEST(ErrorTally, CountsStopAt30AndClearingEmptiesEverything) {
+class ErrorTallyOfTheRun : public ::testing::Test {
+protected:
+    test::QueuedDevices devices;
+    ConsoleBinding console{devices.devices()};
+    const ErrorTally& errorTally = runState().errorTally;
+};
+
+TEST_F(ErrorTallyOfTheRun, CountsStopAt30AndClearingEmptiesEverything) {
     clearErrorTally();
     for (int i = 0; i < 35; ++i) recordError('k');
     recordError(255);
@@ -25,10 +35,10 @@ TEST(ErrorTally, CountsStopAt30AndClearingEmptiesEverything) {
     EXPECT_TRUE(errorTally.noErrorData);
 }
 
-TEST(ErrorTally, EveryErrorClearsTheFlagEvenWhenItsCountIsFull) {
+TEST_F(ErrorTallyOfTheRun, EveryErrorClearsTheFlagEvenWhenItsCountIsFull) {
     clearErrorTally();
     for (int i = 0; i < 30; ++i) recordError('k');
-    errorTally.noErrorData = true;
+    runState().errorTally.noErrorData = true;
     recordError('k');
     EXPECT_FALSE(errorTally.noErrorData);
     EXPECT_EQ(errorTally.count('k'), 30);

@@ -83,8 +83,6 @@ TEST(PointerAndMeter, SwitchedOffOnlyThePointerMoves) {
 class SentencePointerAndMeter : public ::testing::Test {
 protected:
     void SetUp() override {
-        settings = Settings{};
-        colourState = colourScheme(1);
         useSchemeBackground();
         useTextColour();
         clearWindow();
@@ -131,7 +129,7 @@ TEST_F(SentencePointerAndMeter, RateOfTheLastLineStaysRightIn32Bits) {
 }
 
 TEST_F(SentencePointerAndMeter, SwitchedOffTheRowIsStillClearedFromColumn9) {
-    settings.speedMeterOn = false;
+    runState().settings.speedMeterOn = false;
     setClock(160);
     showSentencePointerAndMeter(100, 1, 2);
     EXPECT_EQ(text(1, 12, 11), "xxxxxxxx │ ");  // the pointer's shaft at column 10

@@ -4,7 +4,6 @@
 #include <string>
 
 #include "drill/drill_session.h"
-#include "lessons/lesson_table.h"
 #include "support/utf8_text.h"
 
 namespace tasto::test {
@@ -160,17 +159,13 @@ TEST(LessonScreen, LeavingThePhraseDrillComesBackToTheSameLesson) {
     EXPECT_TRUE(run.atMainMenu());
 }
 
-// Whatever became of the run-wide sets, choosing the lesson again starts from the table.
+// Choosing a lesson again starts from the table, whatever was chosen in between.
 TEST(LessonScreen, EveryChoiceCopiesTheLessonFromTheTable) {
     Session run = atLesson("1");
-    EXPECT_EQ(phraseSets, lessonTable[1].phrases);
-    run.keys("\x1b");
-    phraseSets.fill(CharSet::of("xyz"));
+    run.keys("\x1b").keys("3").keys("\x1b");
     run.keys("1");
-    EXPECT_EQ(phraseSets, lessonTable[1].phrases);
     EXPECT_EQ(textAt(run, 6, 13, "► 0. Fraza : a k l s č"), "► 0. Fraza : a k l s č");
     run.keys("\x1b").keys("3");
-    EXPECT_EQ(phraseSets, lessonTable[3].phrases);
     EXPECT_EQ(textAt(run, 6, 13, "► 0. Fraza : a f r t"), "► 0. Fraza : a f r t");
 }
 

@@ -122,7 +122,7 @@ TEST(PasswordGate, DecidesOnEveryKindOfFile) {
             case Outcome::startsAtOnce:
                 EXPECT_FALSE(run.ended()) << c.name;
                 EXPECT_TRUE(titleShown(run)) << c.name;
-                EXPECT_FALSE(passwordIsSet) << c.name;
+                EXPECT_FALSE(run.state().password.isSet) << c.name;
                 break;
             case Outcome::asks:
                 EXPECT_FALSE(run.ended()) << c.name;
@@ -130,7 +130,7 @@ TEST(PasswordGate, DecidesOnEveryKindOfFile) {
                 EXPECT_EQ(run.row(2), "") << c.name;
                 EXPECT_EQ(run.cursorColumn(), 30) << c.name;
                 EXPECT_EQ(run.cursorRow(), 1) << c.name;
-                EXPECT_TRUE(passwordIsSet) << c.name;
+                EXPECT_TRUE(run.state().password.isSet) << c.name;
                 break;
         }
     }
@@ -213,15 +213,15 @@ TEST(PasswordGate, ARightPasswordGoesOnToTheTitleAndTheMenu) {
     EXPECT_EQ(run.cell(1, 1).background, 1);
     run.keys("\r");
     EXPECT_EQ(run.text(18, 3, 8), "< Uvod >");
-    EXPECT_TRUE(passwordIsSet);
+    EXPECT_TRUE(run.state().password.isSet);
 }
 
 TEST(PasswordGate, EveryStartDecidesAfresh) {
     { Session asked = startWith(passwordFileFor("tajna")); }
     Session run = Session::fresh();
     EXPECT_TRUE(titleShown(run));
-    EXPECT_FALSE(passwordIsSet);
-    EXPECT_EQ(gatePassword, "");
+    EXPECT_FALSE(run.state().password.isSet);
+    EXPECT_EQ(run.state().password.stored, "");
 }
 
 struct MaskedCase {

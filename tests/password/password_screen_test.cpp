@@ -152,10 +152,10 @@ TEST(PasswordScreen, StoresTwoAgreeingEntriesAndRefusesDifferingOnes) {
 
         if (c.written) {
             EXPECT_EQ(storedFile(run), passwordFileFor(*c.written));
-            EXPECT_TRUE(passwordIsSet);
+            EXPECT_TRUE(run.state().password.isSet);
         } else {
             EXPECT_EQ(storedFile(run), before);
-            EXPECT_EQ(passwordIsSet, c.stored.has_value());
+            EXPECT_EQ(run.state().password.isSet, c.stored.has_value());
         }
         run.keys("\r");
         EXPECT_TRUE(run.atMainMenu());
@@ -197,7 +197,7 @@ TEST(PasswordScreen, AnEmptyFirstEntryLeavesAtOnceWithTheErrorSignal) {
         EXPECT_TRUE(run.atMainMenu()) << soundOn;
         EXPECT_EQ(run.tones().empty(), !soundOn) << soundOn;
         EXPECT_EQ(storedFile(run), before) << soundOn;
-        EXPECT_FALSE(passwordIsSet) << soundOn;
+        EXPECT_FALSE(run.state().password.isSet) << soundOn;
     }
 }
 

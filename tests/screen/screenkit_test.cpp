@@ -13,10 +13,6 @@ using test::QueuedDevices;
 
 class ScreenKit : public ::testing::Test {
 protected:
-    void SetUp() override {
-        settings = Settings{};
-        colourState = colourScheme(1);
-    }
     std::string row(int r, int from, int to) {
         return cp852ToUtf8([&] {
             std::string codes;
@@ -110,10 +106,10 @@ TEST_F(ScreenKit, SecondsOfDay) {
 }
 
 TEST_F(ScreenKit, SchemeSixCyclesToOneAndClearsInBlue) {
-    colourState = colourScheme(6);
+    runState().colours = colourScheme(6);
     writeText("x");
     cycleColourScheme();
-    EXPECT_EQ(colourState.schemeNumber, 1);
+    EXPECT_EQ(runState().colours.schemeNumber, 1);
     EXPECT_EQ(consoleScreen().cell(1, 1).code, ' ');
     EXPECT_EQ(consoleScreen().cell(1, 1).background(), 1);
 }

@@ -12,6 +12,7 @@
 
 #include "dos/cp852.h"
 #include "platform/posix_files.h"
+#include "screen/console.h"
 #include "shell/startup.h"
 
 namespace tasto::test {
@@ -274,6 +275,12 @@ CellView Session::cell(int column, int row) const {
 bool Session::atMainMenu() const {
     return text(18, 3, 8) == "< Uvod >" && text(53, 3, 11) == "< Lekcije >" &&
            text(14, 25, 52) == "< Odaberite opciju pritiskom na osvijetljeno slovo >";
+}
+
+const RunState& Session::state() const {
+    // The program waits for the test while the test looks, and its binding holds the state.
+    if (state_->finished) throw std::logic_error("the program has ended, and its state with it");
+    return runState();
 }
 
 int Session::cursorColumn() const {

@@ -21,6 +21,7 @@
 
 #include "dos/devices.h"
 #include "dos/text_screen.h"
+#include "screen/run_state.h"
 
 namespace tasto::test {
 
@@ -76,6 +77,8 @@ public:
     // The cursor in screen coordinates.
     int cursorColumn() const;
     int cursorRow() const;
+    // The run's state as the program has it now; a program that has ended has none.
+    const RunState& state() const;
     // Frames presented so far, and how many of them changed the screen.
     int frames() const;
     int changedFrames() const;

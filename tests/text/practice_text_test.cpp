@@ -94,7 +94,6 @@ LoaderCase loaded(const char* what, std::string typed, Prepare prepare, int line
 
 // The prepared text as the loader should cut it, read from where the build put it.
 PracticeText preparedText(const std::string& name) {
-    fillCharacterClasses();
     std::string path = PosixFiles().searchPath(name, preparedTextsDirectories());
     EXPECT_FALSE(path.empty()) << name << " is not in " << preparedTextsDirectories();
     std::ifstream in(path, std::ios::binary);
@@ -280,10 +279,7 @@ TEST(PracticeTextLoading, TooShortRefusalLeavesNothingOfTheLoadingLine) {
 }
 
 // The cutter and the decoder on what the screens cannot show.
-class PracticeLines : public ::testing::Test {
-protected:
-    void SetUp() override { fillCharacterClasses(); }
-};
+class PracticeLines : public ::testing::Test {};
 
 TEST_F(PracticeLines, PractiseOnlyCompleteLinesThatMoreOfTheFileFollows) {
     PracticeText text;

@@ -94,7 +94,6 @@ CharSet outside(const CharSet& codes, const CharSet& allowed) {
 class PreparedTexts : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
-        fillCharacterClasses();
         for (int number = 1; number <= preparedTextCount; ++number)
             texts_.push_back(readBytes(shippedDir / textName(number)));
     }

@@ -62,7 +62,7 @@ TEST(SentenceExercise, StartScreenShowsTheHeaderAndEscapeLeavesTheTallyAlone) {
     EXPECT_EQ(run.text(3, 3, 38), "  Pritisnite space za početak vježbe !");
     run.keys("\x1b");
     EXPECT_EQ(run.text(18, 3, 8), "< Uvod >");
-    EXPECT_TRUE(errorTally.noErrorData);
+    EXPECT_TRUE(run.state().errorTally.noErrorData);
 }
 
 TEST(SentenceExercise, ExerciseScreenShowsTheFirstLineOnRowNineAndWaitsUnderIt) {
@@ -162,8 +162,8 @@ TEST(SentenceExercise, EscapeAsTheFirstKeyIsOneErrorOverTwoKeys) {
     EXPECT_EQ(results.keysPerMinute, "Tipki na minutu:   120");
     EXPECT_EQ(results.wordsPerMinute, "Riječi na minutu:   24");
     EXPECT_EQ(ratingAt(run, 18), "Dobar rezultat !");
-    EXPECT_EQ(errorTally.count(' '), 1);
-    EXPECT_FALSE(errorTally.noErrorData);
+    EXPECT_EQ(run.state().errorTally.count(' '), 1);
+    EXPECT_FALSE(run.state().errorTally.noErrorData);
     ASSERT_EQ(run.tones().size(), 4u);
     EXPECT_EQ(run.tones()[0].step, (ToneStep{250, 100}));
 }
@@ -177,7 +177,7 @@ TEST(SentenceExercise, EscapeAtPositionNineteenAfterFiveSeconds) {
     EXPECT_EQ(results.keysPerMinute, "Tipki na minutu:   240");
     EXPECT_EQ(results.wordsPerMinute, "Riječi na minutu:   48");
     EXPECT_EQ(ratingAt(run, 18), "Vrlo dobar rezultat !");
-    EXPECT_EQ(errorTally.count(static_cast<uint8_t>(practiceLine(1)[18])), 1);
+    EXPECT_EQ(run.state().errorTally.count(static_cast<uint8_t>(practiceLine(1)[18])), 1);
     // The typed part stays; the text stops at line 1.
     EXPECT_EQ(displayRow(run, 15), practiceLine(1).substr(0, 18) + std::string(41, ' '));
     EXPECT_EQ(run.text(55, 3, 12), "Rečenica 1/3");
@@ -216,8 +216,9 @@ TEST(SentenceExercise, MoreThanTenErrorsRateTooManyErrors) {
         EXPECT_EQ(resultRow(run, 17), "Broj grešaka:      " + std::to_string(c.wrongKeys + 1));
         EXPECT_EQ(ratingAt(run, 17), c.row17);
         EXPECT_EQ(ratingAt(run, 18), c.row18);
-        EXPECT_EQ(errorTally.count(static_cast<uint8_t>(practiceLine(1)[0])), c.wrongKeys);
-        EXPECT_EQ(errorTally.count(static_cast<uint8_t>(practiceLine(1)[10])), 1);
+        EXPECT_EQ(run.state().errorTally.count(static_cast<uint8_t>(practiceLine(1)[0])),
+                  c.wrongKeys);
+        EXPECT_EQ(run.state().errorTally.count(static_cast<uint8_t>(practiceLine(1)[10])), 1);
     }
 }
 

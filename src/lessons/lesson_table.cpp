@@ -1,7 +1,0 @@
-#include "lessons/lesson_table.h"
-
-namespace tasto {
-
-PhraseSets phraseSets;
-
-}  // namespace tasto
