@@ -7,6 +7,7 @@
 #include "exercise/exercise_results.h"
 #include "exercise/exercise_time.h"
 #include "exercise/pointer_and_meter.h"
+#include "exercise/start_prompt.h"
 #include "exercise/typed_position.h"
 #include "screen/screenkit.h"
 
@@ -22,9 +23,12 @@ constexpr int typedPositions = dealtPositions - 1;
 
 using ExpectedCodes = std::array<uint8_t, dealtPositions + 1>;  // positions 1 to 36
 
+constexpr StartPrompt startPrompt{"< SPACE - početak vježbe >  < ESC - izlaz >"_cp, 5,
+                                  "Za početak pritisnite <SPACE> !"_cp};
+
 // False when the user leaves with Escape.
 bool showStartScreen(const DrillSetup& setup) {
-    drawScreenOutline("< SPACE - početak vježbe >  < ESC - izlaz >"_cp, setup.heading);
+    drawStartPrompt(startPrompt, setup.heading);
     if (setup.phraseLetters) {
         writeAtLeft(3, "U ovoj frazi se bavite slovima: ");
         useAccentColour();
@@ -34,9 +38,7 @@ bool showStartScreen(const DrillSetup& setup) {
         }
         useTextColour();
     }
-    writeAtLeft(5, "Za početak pritisnite <SPACE> !"_cp);
-    parkCursor();
-    return waitForKeyIn({key::escape, key::space}) == key::space;
+    return waitForStart();
 }
 
 // Redraws the frame over the start footer, which the typing footer is shorter than, and

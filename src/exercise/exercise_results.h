@@ -3,13 +3,15 @@
 // exercise: the results block, the blinking rating and the continue question. Each
 // exercise brings its own numbers and its own rating rule.
 //
-//   int32_t duration = resultDuration(start, secondsOfDay());   // drill/exercise_time.h
+//   int32_t duration = resultDuration(start, secondsOfDay());   // exercise/exercise_time.h
 //   showResults(errorCount, duration, keyCount);
 //   showRating(drillRating, errorCount, duration);
 //   if (!askToContinue(question)) return;
 
 #include <cstdint>
 #include <string_view>
+
+#include "dos/cp852.h"
 
 namespace tasto {
 
@@ -32,6 +34,14 @@ inline constexpr RatingRule drillRating{1, 9, 13, 20};
 
 // The rating at column 40, blinking in the accent colour; the text colour afterwards.
 void showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue);
+
+// The questions an exercise closes with: the general drills', the own letters', and the
+// one of a lesson's phrase and of the text practice.
+inline constexpr std::string_view continueQuestion = "Da li želite nastaviti vježbati ? [D/N]"_cp;
+inline constexpr std::string_view continueWithLettersQuestion =
+    "Da li želite nastaviti vježbati sa ovim slovima ? [D/N]"_cp;
+inline constexpr std::string_view continueWithPhraseQuestion =
+    "Da li želite nastaviti vježbati sa ovom frazom ? [D/N]"_cp;
 
 // The question centred on row 23 and the bottom border mended under the exercise's
 // footer; then waits for D or N in either case. True for D.

@@ -16,10 +16,10 @@ namespace tasto {
 // the meter stands on row 11. The rate counts `position` keys.
 void showPointerAndMeter(DaySeconds start, int position);
 
-// The sentence exercise, called with its one-row typing window (columns 10 to 68 of
-// row 15) in force: `column` (1 to 59) stands at screen column column + 9; the pointer
-// runs over rows 10 to 14 and the meter stands on row 12. The rate counts `keyNumber`
-// keys. The typing window is in force again afterwards.
+// The sentence exercise, called with its one-row typing window in force (columns 10 to 68
+// of row 15): the pointer stands over `column` of that window (1 to 59, screen column
+// column + 9) on the five rows above it, 10 to 14, and the meter on the middle one, 12.
+// The rate counts `keyNumber` keys. The typing window is in force again afterwards.
 void showSentencePointerAndMeter(DaySeconds start, int column, int32_t keyNumber);
 
 }  // namespace tasto

@@ -129,6 +129,14 @@ void parkCursor() {
     moveCursor(80, 25);
 }
 
+KeptWindow::KeptWindow()
+    : window_(consoleScreen().window()), column_(cursorColumn()), row_(cursorRow()) {}
+
+KeptWindow::~KeptWindow() {
+    setWindow(window_.left, window_.top, window_.right, window_.bottom);
+    moveCursor(column_, row_);
+}
+
 void drawScreenOutline(std::string_view footer, std::string_view header) {
     useSchemeBackground();
     clearWindow();

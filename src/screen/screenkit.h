@@ -40,6 +40,23 @@ void writeMenuItem(int column, int row, std::string_view text);
 // The cursor waits at the bottom-right cell, which nothing is ever written to.
 void parkCursor();
 
+// Remembers the window and the cursor's place in it, and puts both back when it goes: for
+// what draws outside a caller's window and must leave the caller's typing where it was.
+class KeptWindow {
+public:
+    KeptWindow();
+    ~KeptWindow();
+    KeptWindow(const KeptWindow&) = delete;
+    KeptWindow& operator=(const KeptWindow&) = delete;
+
+    const Window& window() const { return window_; }
+
+private:
+    Window window_;
+    int column_;
+    int row_;
+};
+
 // The outline most screens share: cleared in the scheme's background, the single frame,
 // `header` centred on row 1 and `footer` on row 25 in the accent colour (an empty footer
 // leaves the frame), the text colour in force afterwards.

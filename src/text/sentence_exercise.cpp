@@ -8,6 +8,7 @@
 #include "exercise/exercise_time.h"
 #include "exercise/pointer_and_meter.h"
 #include "exercise/rates.h"
+#include "exercise/start_prompt.h"
 #include "exercise/typed_position.h"
 #include "screen/screenkit.h"
 #include "text/practice_text.h"
@@ -18,9 +19,6 @@ namespace {
 
 // Rated by the seconds that ten keys took.
 constexpr RatingRule sentenceRating{10, 2, 4, 6};
-
-constexpr std::string_view continueQuestion =
-    "Da li želite nastaviti vježbati sa ovom frazom ? [D/N]"_cp;
 
 // The two blanks after the > count in the centring.
 Text exerciseHeader(const PracticeText& text) {
@@ -37,12 +35,13 @@ void useWholeScreen() {
     setWindow(1, 1, 80, 25);
 }
 
+constexpr StartPrompt startPrompt{"< Space - početak vježbe >  < ESC - izlaz >"_cp, 3,
+                                  "  Pritisnite space za početak vježbe !"_cp};
+
 // False when the user leaves with Escape.
 bool showStartScreen(const Text& header) {
-    drawScreenOutline("< Space - početak vježbe >  < ESC - izlaz >"_cp, header);
-    writeAtLeft(3, "  Pritisnite space za početak vježbe !"_cp);
-    parkCursor();
-    return waitForKeyIn({key::escape, key::space}) == key::space;
+    drawStartPrompt(startPrompt, header);
+    return waitForStart();
 }
 
 void showExerciseScreen(const Text& header) {
@@ -148,7 +147,7 @@ void showTextPractice() {
     do {
         if (!showStartScreen(header)) return;
         runPass(text, header);
-    } while (askToContinue(continueQuestion));
+    } while (askToContinue(continueWithPhraseQuestion));
 }
 
 }  // namespace tasto

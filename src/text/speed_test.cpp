@@ -1,21 +1,15 @@
 #include "text/speed_test.h"
 
-#include <algorithm>
 #include <cstdint>
-#include <string>
 
 #include "exercise/exercise_time.h"
+#include "exercise/rate_bar.h"
 #include "exercise/rates.h"
 #include "screen/screenkit.h"
 
 namespace tasto {
 
 namespace {
-
-constexpr int largestBarRate = 1000;
-constexpr int ratePerBlock = 15;
-constexpr uint8_t fullBlock = 219;
-constexpr uint8_t fadingShades[] = {178, 177, 176};  // ▓ ▒ ░
 
 void useTypingWindow() {
     setWindow(10, 7, 70, 14);
@@ -30,33 +24,6 @@ void showStartScreen() {
     // There is no way back to the menu before a measurement.
     waitForKeyIn({key::space});
     writeCentred(25, "< Enter - završetak mjerenja >"_cp);
-}
-
-// Row 17 with the whole screen but its last column as the window, so that the figure and
-// the bar never touch the bottom-right cell. Gives the rate as the bar took it.
-int32_t drawRate(int32_t rate) {
-    int column = cursorColumn();
-    int row = cursorRow();
-    setWindow(1, 1, 79, 25);
-    moveCursor(3, 17);
-    setBackground(colour::red);
-    writeChar('[');
-    writeNumber(rate, 3);
-    writeChar(']');
-    useSchemeBackground();
-    rate = std::min(rate, largestBarRate);
-    writeText(std::string(70, ' '));
-    moveCursor(8, 17);
-    int blocks = std::max(0, rate / ratePerBlock);
-    for (int i = 0; i < blocks; ++i) {
-        useAccentColour();
-        writeChar(fullBlock);
-    }
-    for (uint8_t shade : fadingShades) writeChar(shade);
-    useTextColour();
-    useTypingWindow();
-    moveCursor(column, row);
-    return rate;
 }
 
 struct Measurement {
@@ -77,7 +44,8 @@ Measurement measure() {
         writeChar(code);
         ++keyCount;
         result.elapsedSeconds = secondsSince(start);
-        result.rate = drawRate(liveKeysPerMinute(keyCount, result.elapsedSeconds));
+        result.rate =
+            drawRateBar(speedTestRate, liveKeysPerMinute(keyCount, result.elapsedSeconds));
     } while (code != key::enter);
     return result;
 }

@@ -1,0 +1,17 @@
+#include "exercise/start_prompt.h"
+
+#include "screen/screenkit.h"
+
+namespace tasto {
+
+void drawStartPrompt(const StartPrompt& prompt, std::string_view heading) {
+    drawScreenOutline(prompt.footer, heading);
+    writeAtLeft(prompt.row, prompt.line);
+}
+
+bool waitForStart() {
+    parkCursor();
+    return waitForKeyIn({key::escape, key::space}) == key::space;
+}
+
+}  // namespace tasto

@@ -1,0 +1,25 @@
+#pragma once
+// The start prompt of the typing exercises: the outline under the exercise's heading, a
+// footer and a line that say how to start, and the wait in which Space starts the
+// exercise and Escape leaves it.
+
+#include <string_view>
+
+namespace tasto {
+
+struct StartPrompt {
+    std::string_view footer;
+    // The line stands at column 3 of this row.
+    int row;
+    std::string_view line;
+};
+
+// Draws the prompt with `heading` centred on row 1; the text colour is in force afterwards,
+// for whatever else the exercise shows before it waits.
+void drawStartPrompt(const StartPrompt& prompt, std::string_view heading);
+
+// Parks the cursor and reads keys until Space (true) or Escape (false); every other key is
+// taken and ignored.
+bool waitForStart();
+
+}  // namespace tasto
