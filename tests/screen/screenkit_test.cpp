@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <string>
 
 #include "support/queued_devices.h"
 
@@ -74,6 +75,24 @@ TEST_F(ScreenKit, MenuKeysAreUpperCasedAndOthersIgnored) {
     devices.keys = {'x', 13};
     EXPECT_TRUE(waitEnterOrEscape());
     EXPECT_EQ(row(1, 1, 3), "   ");  // no echo
+}
+
+// A test whose keys run out fails there and then, with the screen that waited.
+TEST_F(ScreenKit, AWaitForAKeyNeverQueuedFailsAtOnceWithTheScreen) {
+    writeCentred(12, "Čeka se tipka"_cp);
+    devices.keys = {'x'};
+    EXPECT_EQ(readKeyCode(), 'x');
+    EXPECT_FALSE(keyWaiting());
+    try {
+        waitForEnter();
+        ADD_FAILURE() << "the wait returned";
+    } catch (const test::OutOfKeys& outOfKeys) {
+        EXPECT_NE(
+            std::string(outOfKeys.what()).find("\n" + std::string(33, ' ') + "Čeka se tipka\n"),
+            std::string::npos)
+            << outOfKeys.what();
+    }
+    EXPECT_THROW(waitForKey(Milliseconds(500)), test::OutOfKeys);
 }
 
 TEST_F(ScreenKit, SignalsSoundTheirTonesOnlyWhenSwitchedOn) {
