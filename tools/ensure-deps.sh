@@ -3,7 +3,7 @@
 # Usage: tools/ensure-deps.sh build|test|texts (texts: the spelling check of the practice texts)
 set -euo pipefail
 build_pkgs=(cmake g++ make pkg-config)
-test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libasound2 libbenchmark-dev clang-14 libclang-rt-14-dev)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libasound2 libbenchmark-dev clang-14 libclang-rt-14-dev clang-format)
 texts_pkgs=(hunspell hunspell-hr)
 
 wanted=("${build_pkgs[@]}")
