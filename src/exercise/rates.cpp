@@ -1,21 +1,32 @@
 #include "exercise/rates.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace tasto {
 
 int32_t roundToWhole(double value) {
+    using Limits = std::numeric_limits<int32_t>;
+    value =
+        std::clamp(value, static_cast<double>(Limits::min()), static_cast<double>(Limits::max()));
     return static_cast<int32_t>(std::lround(value));
 }
 
+namespace {
+
+int64_t keyMinutes(int32_t keys) {
+    return static_cast<int64_t>(keys) * 60;
+}
+
+}  // namespace
+
 int32_t keysPerMinute(int32_t keys, int32_t seconds) {
-    int32_t keyMinutes = keys * 60;
-    return roundToWhole(static_cast<double>(keyMinutes) / seconds);
+    return roundToWhole(static_cast<double>(keyMinutes(keys)) / seconds);
 }
 
 int32_t wordsPerMinute(int32_t keys, int32_t seconds) {
-    int32_t keyMinutes = keys * 60;
-    return roundToWhole(static_cast<double>(keyMinutes) / 5 / seconds);
+    return roundToWhole(static_cast<double>(keyMinutes(keys)) / 5 / seconds);
 }
 
 int32_t liveKeysPerMinute(int32_t keys, int32_t elapsedSeconds) {

@@ -5,12 +5,14 @@
 #include <cstdint>
 
 #include "exercise/error_tally.h"
+#include "exercise/saturating_count.h"
 #include "screen/screenkit.h"
 
 namespace tasto {
 
 // Reads keys until the expected one comes and echoes it. Every other key is charged to
-// the expected character, counted and answered by the error signal; Escape counts as a
+// the expected character, counted (up to the largest count, 32767) and answered by the
+// error signal; Escape counts as a
 // wrong key like any other and then ends the position. `showPointer` runs before every
 // read. Returns the last key read: the expected one, or Escape.
 template <class ShowPointer>
@@ -23,7 +25,7 @@ uint8_t typeExpected(uint8_t expected, int16_t& errorCount, ShowPointer showPoin
             return code;
         }
         recordError(expected);
-        ++errorCount;
+        countOneMore(errorCount);
         errorSignal();
         if (code == key::escape) return code;
     }

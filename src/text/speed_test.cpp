@@ -5,6 +5,7 @@
 #include "exercise/exercise_time.h"
 #include "exercise/rate_bar.h"
 #include "exercise/rates.h"
+#include "exercise/saturating_count.h"
 #include "screen/screenkit.h"
 
 namespace tasto {
@@ -42,7 +43,7 @@ Measurement measure() {
     do {
         code = readKeyCode();
         writeChar(code);
-        ++keyCount;
+        countOneMore(keyCount);
         result.elapsedSeconds = secondsSince(start);
         result.rate =
             drawRateBar(speedTestRate, liveKeysPerMinute(keyCount, result.elapsedSeconds));

@@ -150,6 +150,18 @@ TEST(CharacterDrill, TwoErrorsRateTooManyOnRow17) {
     EXPECT_EQ(ratingAt(run, 18), "");
 }
 
+// Past what 16 bits hold the count stops at the largest, instead of wrapping round to a
+// negative count with the best rating.
+TEST(CharacterDrill, ErrorsBeyondWhatTheCountHoldsStayTooMany) {
+    Session run = Session::fresh();
+    run.keys("\r").keys("z").keys("s").keys(" ");
+    run.keys(std::string(100'001, '1'));
+    typeDealt(run);
+    EXPECT_EQ(run.text(3, 17, 24), "Broj grešaka:      32767");
+    EXPECT_EQ(ratingAt(run, 17), "Previše grešaka !");
+    EXPECT_EQ(ratingAt(run, 18), "");
+}
+
 TEST(CharacterDrill, EscapeAsTheFirstKeyCountsAsAnErrorAndEndsTheTyping) {
     Session run = lowercaseDrill();
     run.keys("\x1b");

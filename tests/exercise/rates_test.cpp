@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "exercise/exercise_time.h"
 
 namespace tasto {
@@ -28,6 +30,16 @@ TEST(Rates, PerMinute) {
         EXPECT_EQ(wordsPerMinute(c.keys, c.seconds), c.wordsPerMinute)
             << c.keys << "/" << c.seconds;
     }
+}
+
+// However many keys a flood brings, the rates neither overflow nor wrap round.
+TEST(Rates, KeyCountsBeyondA32BitProductStayRight) {
+    constexpr int32_t largest = std::numeric_limits<int32_t>::max();
+    EXPECT_EQ(keysPerMinute(40'000'000, 60), 40'000'000);
+    EXPECT_EQ(wordsPerMinute(40'000'000, 60), 8'000'000);
+    EXPECT_EQ(liveKeysPerMinute(largest, 1), largest);
+    EXPECT_EQ(liveKeysPerMinute(largest, 120), largest / 2 + 1);
+    EXPECT_EQ(roundToWhole(-1e12), std::numeric_limits<int32_t>::min());
 }
 
 TEST(Rates, LiveRateIsZeroUntilAFullSecond) {
