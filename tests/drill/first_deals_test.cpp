@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
+#include "dos/cp852.h"
+#include "drill/character_classes.h"
 #include "drill_session.h"
 
 namespace tasto::test {
@@ -28,6 +32,32 @@ TEST(FirstDeals, AreTheSameInEveryRun) {
             EXPECT_EQ(dealtGroups(run), deal.groups) << deal.menuKey;
         }
     }
+}
+
+// The V drill deals from the upper- and the lower-case letters together: over a few
+// exercises both cases come, and nothing else does.
+TEST(FirstDeals, BothCasesDealLettersOfEitherCaseAndNothingElse) {
+    Session run = Session::fresh();
+    run.keys("\r").keys("v");
+    EXPECT_NE(run.row(1).find("< Velika i mala slova >"), std::string::npos) << run.row(1);
+    run.keys(" ");
+    EXPECT_EQ(dealtGroups(run), "Đ Č w, F B M, e p g, Đ d V, t s Đ, X N g, đ G n, Ž y x, R z Y");
+    int upper = 0, lower = 0, other = 0;
+    for (int exercise = 0; exercise < 8; ++exercise) {
+        for (int position = 1; position <= drillPositions; ++position) {
+            if (position % 4 == 0) continue;  // the blank after each group
+            uint8_t code = run.screen().cell(drillColumn(position), 8).code;
+            (uppercaseClass.contains(code)   ? upper
+             : lowercaseClass.contains(code) ? lower
+                                             : other)++;
+        }
+        // Escape ends the typing, D goes on, Space deals again.
+        run.keys("\x1b").keys("d").keys(" ");
+    }
+    EXPECT_EQ(other, 0) << upper << " " << lower;
+    EXPECT_EQ(upper + lower, 8 * 27);
+    EXPECT_GT(upper, 8 * 27 / 4);
+    EXPECT_GT(lower, 8 * 27 / 4);
 }
 
 }  // namespace
