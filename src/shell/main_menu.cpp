@@ -148,7 +148,7 @@ void drawMainMenu() {
     clearWindow();
     useTextColour();
     drawDoubleFrame(1, 1, 79, 25);
-    for (const MenuBox& box : menuBoxes) drawSingleFrame(box.left, box.top, box.right, box.bottom);
+    for (const MenuBox& box : menuBoxes) drawDoubleFrame(box.left, box.top, box.right, box.bottom);
     useAccentColour();
     writeCentred(1, programHeader);
     for (const MenuBox& box : menuBoxes) {

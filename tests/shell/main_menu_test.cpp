@@ -15,8 +15,19 @@ TEST(MainMenu, DrawsFramesCaptionsAndMenuLines) {
     Session run = atMenu();
     EXPECT_EQ(run.text(1, 1, 1), "╔");
     EXPECT_EQ(run.text(79, 25, 1), "╝");
-    EXPECT_EQ(run.text(3, 12, 1), "┌");
-    EXPECT_EQ(run.text(76, 23, 1), "┘");
+    // The four boxes are double too, their captions over the top edges.
+    EXPECT_EQ(run.row(3),
+              "║ ╔══════════════< Uvod >══════════════╗╔═══════════< Lekcije >════════════╗  ║");
+    EXPECT_EQ(run.row(11),
+              "║ ╚════════════════════════════════════╝║                                  ║  ║");
+    EXPECT_EQ(run.row(12),
+              "║ ╔═════════════< Vježbe >═════════════╗║                                  ║  ║");
+    EXPECT_EQ(run.row(14),
+              "║ ║ ► Odabrana slova                   ║╚══════════════════════════════════╝  ║");
+    EXPECT_EQ(run.row(15),
+              "║ ║ ► Samo mala slova                  ║╔═══════════< Stanje >═════════════╗  ║");
+    EXPECT_EQ(run.row(23),
+              "║ ╚════════════════════════════════════╝╚══════════════════════════════════╝  ║");
     EXPECT_EQ(run.text(29, 1, 23), "< TASTO - verzija 1.0 >");
     EXPECT_EQ(run.text(18, 3, 8), "< Uvod >");
     EXPECT_EQ(run.text(17, 12, 10), "< Vježbe >");
