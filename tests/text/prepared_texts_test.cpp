@@ -299,7 +299,6 @@ TEST_F(PreparedTexts, NumbersAndSignsStayInPracticeToTheLastText) {
 }
 
 TEST(QuoteComma, IsFoundWhereTheSentenceGoesOnAfterTheQuote) {
-    fillCharacterClasses();
     struct Case {
         std::string_view text;
         bool inside;
