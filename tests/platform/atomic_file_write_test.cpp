@@ -1,17 +1,22 @@
 #include "platform/atomic_file_write.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
+#include <regex>
 #include <vector>
 
 #include "dos/program_end.h"
@@ -142,6 +147,305 @@ TEST_F(AtomicFileWrite, CreatesOnlyWhereNothingOfThatNameIs) {
     std::vector<std::string> left = names();
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<std::string>{"lozinka.dat", "taken"}));
+}
+
+// The real calls, each noted as it is made, with the paths as the test's directory sees
+// them: "fresh" for a fresh file of the target, "dir" for the directory itself. A call can be
+// made to fail instead, with the error of the test's choosing.
+class RecordingCalls final : public FileSystemCalls {
+public:
+    struct Failure {
+        std::string call;  // as noted, e.g. "fsync fresh"
+        int error;
+        int times = 1;
+    };
+
+    explicit RecordingCalls(fs::path dir) : dir_(std::move(dir)) {}
+    void fail(Failure failure) { failures_.push_back(std::move(failure)); }
+
+    std::vector<std::string> made;
+
+    int open(const std::string& path, int flags, mode_t mode) override {
+        std::string name = nameOf(path);
+        if (refused("open " + name)) return -1;
+        int descriptor = FileSystemCalls::open(path, flags, mode);
+        if (descriptor >= 0) opened_[descriptor] = name;
+        return descriptor;
+    }
+    ssize_t pread(int descriptor, void* bytes, std::size_t count, off_t offset) override {
+        if (refused("pread " + opened_[descriptor])) return -1;
+        return FileSystemCalls::pread(descriptor, bytes, count, offset);
+    }
+    ssize_t pwrite(int descriptor, const void* bytes, std::size_t count, off_t offset) override {
+        if (refused("pwrite " + opened_[descriptor])) return -1;
+        return FileSystemCalls::pwrite(descriptor, bytes, count, offset);
+    }
+    int ftruncate(int descriptor, off_t length) override {
+        if (refused("ftruncate " + opened_[descriptor])) return -1;
+        return FileSystemCalls::ftruncate(descriptor, length);
+    }
+    int fsync(int descriptor) override {
+        if (refused("fsync " + opened_[descriptor])) return -1;
+        return FileSystemCalls::fsync(descriptor);
+    }
+    // A refused close still closes, as a close that reports a late write error does.
+    int close(int descriptor) override {
+        bool refuse = refused("close " + opened_[descriptor]);
+        int error = errno;
+        opened_.erase(descriptor);
+        int result = FileSystemCalls::close(descriptor);
+        if (!refuse) return result;
+        errno = error;
+        return -1;
+    }
+    int rename(const std::string& from, const std::string& to) override {
+        if (refused("rename " + nameOf(from) + " " + nameOf(to))) return -1;
+        return FileSystemCalls::rename(from, to);
+    }
+    int link(const std::string& existing, const std::string& name) override {
+        if (refused("link " + nameOf(existing) + " " + nameOf(name))) return -1;
+        return FileSystemCalls::link(existing, name);
+    }
+    int unlink(const std::string& path) override {
+        if (refused("unlink " + nameOf(path))) return -1;
+        return FileSystemCalls::unlink(path);
+    }
+    int lockWhole(int descriptor) override {
+        if (refused("lock " + opened_[descriptor])) return -1;
+        return FileSystemCalls::lockWhole(descriptor);
+    }
+
+private:
+    std::string nameOf(const std::string& path) const {
+        fs::path given(path);
+        if (given == dir_) return "dir";
+        std::string name = given.parent_path() == dir_ ? given.filename().string() : path;
+        static const std::regex fresh(R"(lozinka\.dat\.tasto-[a-z0-9]{6})");
+        return std::regex_match(name, fresh) ? "fresh" : name;
+    }
+    bool refused(const std::string& call) {
+        made.push_back(call);
+        for (Failure& failure : failures_) {
+            if (failure.call != call || failure.times == 0) continue;
+            --failure.times;
+            errno = failure.error;
+            return true;
+        }
+        return false;
+    }
+
+    fs::path dir_;
+    std::vector<Failure> failures_;
+    std::map<int, std::string> opened_;
+};
+
+using Calls = std::vector<std::string>;
+
+// The content reaches the disk before the file takes the name, and the name before the
+// write counts as done: a crash at any moment leaves the old file or the new one.
+TEST_F(AtomicFileWrite, FlushesTheContentBeforeTheNameAndTheNameBeforeItReturns) {
+    put(path(), "old", fs::perms::owner_read | fs::perms::owner_write);
+    RecordingCalls replacing(dir_);
+    replaceFileAtomically(path(), newContent, replacing);
+    EXPECT_EQ(replacing.made, (Calls{"open fresh", "lock fresh", "pwrite fresh", "fsync fresh",
+                                     "rename fresh lozinka.dat", "open dir", "fsync dir",
+                                     "close dir", "close fresh"}));
+
+    fs::remove(path());
+    RecordingCalls creating(dir_);
+    EXPECT_TRUE(createFileAtomically(path(), newContent, creating));
+    EXPECT_EQ(creating.made, (Calls{"open fresh", "lock fresh", "pwrite fresh", "fsync fresh",
+                                    "link fresh lozinka.dat", "unlink fresh", "open dir",
+                                    "fsync dir", "close dir", "close fresh"}));
+    EXPECT_EQ(contentOf(path()), asString(newContent));
+}
+
+TEST_F(AtomicFileWrite, AnyFailingCallLeavesOneWholeFileAndNothingBeside) {
+    struct Case {
+        RecordingCalls::Failure failure;
+        std::string report;  // what the fatal report names
+        bool replaced;       // the new content took the name before the failure
+    };
+    const Case cases[] = {
+        {{"open fresh", ENOSPC}, "cannot create a new ", false},
+        {{"pwrite fresh", ENOSPC}, "cannot write ", false},
+        {{"fsync fresh", EIO}, "cannot flush ", false},
+        {{"rename fresh lozinka.dat", EXDEV}, "cannot replace ", false},
+        {{"open dir", EMFILE}, "cannot open the directory ", true},
+        {{"fsync dir", EIO}, "cannot flush the directory ", true},
+        {{"close fresh", EIO}, "cannot close ", true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failure.call);
+        put(path(), "old", fs::perms::owner_read | fs::perms::owner_write);
+        RecordingCalls calls(dir_);
+        calls.fail(c.failure);
+        try {
+            replaceFileAtomically(path(), newContent, calls);
+            ADD_FAILURE() << "no failure reported";
+        } catch (ProgramEnd& e) {
+            EXPECT_EQ(e.exitCode, c.failure.error);
+            EXPECT_NE(e.report.find(c.report), std::string::npos) << e.report;
+        }
+        EXPECT_EQ(contentOf(path()), c.replaced ? asString(newContent) : "old");
+        EXPECT_EQ(names(), std::vector<std::string>{"lozinka.dat"});
+    }
+}
+
+// Where the directory takes no new file (as for anyone but its owner), a file the user may
+// write is rewritten where it is: emptied, written, flushed, and on a failure given back
+// its old content.
+TEST_F(AtomicFileWrite, RewritesInPlaceWhereTheDirectoryTakesNoNewFile) {
+    const std::string old = "the old content, longer than the new one";
+    put(path(), old, fs::perms(0644));
+    struct stat before {};
+    ASSERT_EQ(::stat(path().c_str(), &before), 0);
+    RecordingCalls calls(dir_);
+    calls.fail({"open fresh", EACCES});
+    replaceFileAtomically(path(), newContent, calls);
+    EXPECT_EQ(contentOf(path()), asString(newContent));
+    struct stat after {};
+    ASSERT_EQ(::stat(path().c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(modeOf(path()), 0644u);
+    EXPECT_EQ(calls.made, (Calls{"open fresh", "open lozinka.dat", "pread lozinka.dat",
+                                 "pread lozinka.dat", "ftruncate lozinka.dat", "pwrite lozinka.dat",
+                                 "fsync lozinka.dat", "close lozinka.dat"}));
+    EXPECT_EQ(names(), std::vector<std::string>{"lozinka.dat"});
+}
+
+TEST_F(AtomicFileWrite, AFailedRewriteInPlacePutsTheOldContentBack) {
+    struct Case {
+        std::vector<RecordingCalls::Failure> failures;
+        std::string content;  // afterwards
+        std::string report;
+    };
+    const std::string old = "old";
+    const Case cases[] = {
+        {{{"pwrite lozinka.dat", ENOSPC}}, old, "cannot write "},
+        {{{"fsync lozinka.dat", EIO}}, old, "cannot write "},
+        {{{"ftruncate lozinka.dat", EIO}}, old, "cannot write "},
+        {{{"pread lozinka.dat", EIO}}, old, "cannot read "},
+        {{{"pwrite lozinka.dat", ENOSPC, 2}}, "", "nor put its old content back"},
+        // The file is as unwritable as its directory: the refusal of the directory stands.
+        {{{"open lozinka.dat", EACCES}}, old, "cannot create a new "},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.failures.front().call);
+        put(path(), old, fs::perms(0644));
+        RecordingCalls calls(dir_);
+        calls.fail({"open fresh", EACCES});
+        for (const RecordingCalls::Failure& failure : c.failures) calls.fail(failure);
+        try {
+            replaceFileAtomically(path(), newContent, calls);
+            ADD_FAILURE() << "no failure reported";
+        } catch (ProgramEnd& e) {
+            EXPECT_EQ(e.exitCode, c.failures.front().error);
+            EXPECT_NE(e.report.find(c.report), std::string::npos) << e.report;
+            EXPECT_NE(e.report.find(path()), std::string::npos) << e.report;
+        }
+        EXPECT_EQ(contentOf(path()), c.content);
+        EXPECT_EQ(names(), std::vector<std::string>{"lozinka.dat"});
+    }
+}
+
+// Dies at the flush of the fresh file, as a program killed in the middle of a write does.
+struct KilledAtTheFlush final : FileSystemCalls {
+    int fsync(int) override {
+        ::raise(SIGKILL);
+        return -1;
+    }
+};
+
+// Says so on `ready` at the flush of the fresh file, then waits for a byte on `go` before
+// it goes on.
+struct HeldAtTheFlush final : FileSystemCalls {
+    int ready, go;
+    bool held = false;
+    HeldAtTheFlush(int ready, int go) : ready(ready), go(go) {}
+    int fsync(int descriptor) override {
+        char byte = 0;
+        if (!held && (::write(ready, &byte, 1) != 1 || ::read(go, &byte, 1) < 0)) return -1;
+        held = true;
+        return FileSystemCalls::fsync(descriptor);
+    }
+};
+
+// Runs the write in a child process, which ends with it; returns the child.
+template <typename MakeCalls>
+pid_t writeInAChild(const std::string& path, MakeCalls makeCalls) {
+    pid_t child = ::fork();
+    if (child == 0) {
+        auto calls = makeCalls();
+        try {
+            replaceFileAtomically(path, newContent, calls);
+        } catch (ProgramEnd&) {
+            ::_exit(1);
+        }
+        ::_exit(0);
+    }
+    return child;
+}
+
+int statusOf(pid_t child) {
+    int status = 0;
+    EXPECT_EQ(::waitpid(child, &status, 0), child);
+    return status;
+}
+
+TEST_F(AtomicFileWrite, TheNextStartRemovesWhatKilledWritesLeftAndNothingElse) {
+    put(path(), "old", fs::perms::owner_read | fs::perms::owner_write);
+    for (int kill = 0; kill < 3; ++kill) {
+        int status = statusOf(writeInAChild(path(), [] { return KilledAtTheFlush{}; }));
+        ASSERT_TRUE(WIFSIGNALED(status));
+    }
+    ASSERT_EQ(names().size(), 4u);
+
+    // Names of the user's own, and things that are no file of ours, stay.
+    const std::vector<std::string> others = {"lozinka.dat.backup", "lozinka.dat.tasto-abc12",
+                                             "ostalo.dat.tasto-abc123", "lozinka.dat.tasto-link01",
+                                             "lozinka.dat.tasto-mapa01"};
+    put(path("lozinka.dat.backup"), "kept", fs::perms(0600));
+    put(path("lozinka.dat.tasto-abc12"), "kept", fs::perms(0600));
+    put(path("ostalo.dat.tasto-abc123"), "kept", fs::perms(0600));
+    put(path("cilj"), "kept", fs::perms(0600));
+    fs::create_symlink(path("cilj"), path("lozinka.dat.tasto-link01"));
+    fs::create_directory(path("lozinka.dat.tasto-mapa01"));
+
+    removeLeftoverFiles(path());
+    std::vector<std::string> left = names(), expected = others;
+    expected.push_back("cilj");
+    expected.push_back("lozinka.dat");
+    std::sort(left.begin(), left.end());
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(left, expected);
+    EXPECT_EQ(contentOf(path()), "old");
+    EXPECT_EQ(contentOf(path("cilj")), "kept");
+}
+
+TEST_F(AtomicFileWrite, AWriteUnderWayInAnotherRunIsNoLeftover) {
+    put(path(), "old", fs::perms::owner_read | fs::perms::owner_write);
+    int ready[2], go[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    ASSERT_EQ(::pipe(go), 0);
+    pid_t writer = writeInAChild(path(), [&] { return HeldAtTheFlush(ready[1], go[0]); });
+    // Each end the writer alone needs is closed here, so that a writer gone early shows.
+    ::close(ready[1]);
+    ::close(go[0]);
+    char byte = 0;
+    EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+    EXPECT_EQ(names().size(), 2u);
+
+    removeLeftoverFiles(path());
+    EXPECT_EQ(names().size(), 2u);
+
+    EXPECT_EQ(::write(go[1], &byte, 1), 1);
+    int status = statusOf(writer);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    EXPECT_EQ(contentOf(path()), asString(newContent));
+    EXPECT_EQ(names(), std::vector<std::string>{"lozinka.dat"});
+    ::close(ready[0]);
+    ::close(go[1]);
 }
 
 }  // namespace
