@@ -49,6 +49,9 @@ public:
     // Makes `bytes` the content of `path`, replacing whatever file is there: the path names
     // either the old file or the new one, never a half-written one.
     virtual void replaceFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
+    // Removes what a replaceFile or createFile of `path` left beside it when a crash or a kill
+    // cut it short; a write still under way in another run keeps what it holds.
+    virtual void removeLeftovers(const std::string& path) = 0;
     // Creates `path` with `bytes` as its content; false, and nothing written, when something
     // of that name exists already.
     virtual bool createFile(const std::string& path, std::span<const uint8_t> bytes) = 0;

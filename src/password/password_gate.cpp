@@ -32,6 +32,8 @@ void runPasswordGate() {
     // No colour has been chosen yet: the gate draws in those the console started with.
     clearWindow();
 
+    // A password write that a kill cut short leaves nothing lasting: this start clears it.
+    consoleFiles().removeLeftovers(passwordFileName);
     std::unique_ptr<ByteFile> file = consoleFiles().openExisting(passwordFileName);
     if (!file) fileMissing();
     if (file->size() != static_cast<long>(passwordFileSize)) fileChanged();

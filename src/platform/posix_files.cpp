@@ -136,6 +136,10 @@ void PosixFiles::replaceFile(const std::string& path, std::span<const uint8_t> b
     replaceFileAtomically(path, bytes);
 }
 
+void PosixFiles::removeLeftovers(const std::string& path) {
+    removeLeftoverFiles(path);
+}
+
 bool PosixFiles::createFile(const std::string& path, std::span<const uint8_t> bytes) {
     return createFileAtomically(path, bytes);
 }

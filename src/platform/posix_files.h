@@ -14,6 +14,7 @@ public:
     std::unique_ptr<ByteFile> openExisting(const std::string& path) override;
     std::unique_ptr<ByteFile> openForReading(const std::string& path) override;
     void replaceFile(const std::string& path, std::span<const uint8_t> bytes) override;
+    void removeLeftovers(const std::string& path) override;
     bool createFile(const std::string& path, std::span<const uint8_t> bytes) override;
 };
 

@@ -224,6 +224,20 @@ TEST(PasswordGate, EveryStartDecidesAfresh) {
     EXPECT_EQ(run.state().password.stored, "");
 }
 
+TEST(PasswordGate, AStartClearsWhatAKilledPasswordWriteLeft) {
+    Session run = Session::fresh(
+        {.prepare =
+             [](const fs::path& dir) {
+                 writeBytes(dir / passwordFileName, passwordFileFor("", stateNoPassword));
+                 writeBytes(dir / "lozinka.dat.tasto-k3x9q0", passwordFileFor("tajna"));
+                 writeBytes(dir / "lozinka.dat.backup", passwordFileFor("tajna"));
+             },
+         .passwordFile = false});
+    EXPECT_TRUE(titleShown(run));
+    EXPECT_FALSE(fs::exists(run.directory() / "lozinka.dat.tasto-k3x9q0"));
+    EXPECT_TRUE(fs::exists(run.directory() / "lozinka.dat.backup"));
+}
+
 struct MaskedCase {
     const char* name;
     std::vector<uint8_t> keys;
