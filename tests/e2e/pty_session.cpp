@@ -69,7 +69,7 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory, PtyOptions
     ::fcntl(slave_, F_SETFD, FD_CLOEXEC);
     modeAtStart_ = mode();
 
-    std::vector<std::string> words{TASTO_BINARY};
+    std::vector<std::string> words{options.program.string()};
     words.insert(words.end(), options.arguments.begin(), options.arguments.end());
     std::vector<char*> argv;
     for (std::string& w : words) argv.push_back(w.data());
@@ -90,7 +90,8 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory, PtyOptions
         rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::putenv(term.data());
-        ::execv(TASTO_BINARY, argv.data());
+        for (std::string& setting : options.environment) ::putenv(setting.data());
+        ::execv(argv[0], argv.data());
         ::_exit(127);
     }
     // The slave stays open here too, to read the terminal's mode after the program is gone.

@@ -42,6 +42,8 @@ private:
 };
 
 struct PtyOptions {
+    // The program run; the benchmark runs its peers on the same terminal.
+    std::filesystem::path program = TASTO_BINARY;
     int columns = 80;
     int rows = 25;
     std::vector<std::string> arguments;
@@ -49,6 +51,8 @@ struct PtyOptions {
     // without, closing it does not send SIGHUP, and only the end of input tells.
     bool controllingTerminal = true;
     std::string term = "xterm-256color";
+    // Set in the program's environment besides TERM, each as NAME=value.
+    std::vector<std::string> environment;
 };
 
 class PtySession {
