@@ -1,0 +1,37 @@
+#pragma once
+// One round of one program: started, left waiting on its menu, then typed at a person's
+// pace. Every program of a round types with the same gaps between keys.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "driven_program.h"
+
+namespace tasto::bench {
+
+struct RoundFigures {
+    double bytesPerKey;     // median over the keys
+    double cpuPerKey;       // microseconds, over the whole typing
+    double latency;         // microseconds from a key to the answer's first byte, median
+    double firstScreen;     // milliseconds
+    double peakMemory;      // megabytes
+    double idleCpu;         // microseconds a second, on the menu
+};
+
+// A gap of 80 to 100 ms after each key, the same for every program given the same seed.
+std::vector<milliseconds> humanPace(unsigned seed, int keys);
+
+// The figures, or nullopt with `failure` set.
+std::optional<RoundFigures> measureRound(const Subject& subject,
+                                         const std::vector<milliseconds>& gaps,
+                                         std::string& failure);
+
+// Heap allocations made for each key once the typing has run a while, the keys before
+// `steadyFrom` left out; nullopt with `failure` set. The program runs with the counter
+// preloaded, so nothing else is measured in this run.
+std::optional<std::vector<double>> allocationsPerKey(const Subject& subject,
+                                                     const std::vector<milliseconds>& gaps,
+                                                     int steadyFrom, std::string& failure);
+
+}  // namespace tasto::bench

@@ -1,0 +1,200 @@
+// `make bench`: TASTO measured side by side with gtypist and a floor program on the same
+// pseudo-terminals, the programs interleaved round by round so that a noisy machine
+// weighs on all of them alike; TASTO's figures are judged as ratios to theirs.
+//   side_by_side [--rounds N]
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "first_signal.h"
+#include "report.h"
+#include "round.h"
+#include "subjects.h"
+
+namespace tasto::bench {
+
+namespace {
+
+constexpr int keysPerRound = 30;
+// The first keys of a run may still size buffers once; allocations count from here.
+constexpr int steadyFrom = 6;
+
+struct Measurements {
+    // [subject][round]
+    std::vector<std::vector<RoundFigures>> rounds;
+    std::vector<Rounds> allocations;  // per subject, one value per steady key
+    std::vector<SignalFigures> signals;
+};
+
+[[noreturn]] void giveUp(const std::string& why) {
+    std::printf("\nThe bench could not measure: %s\n", why.c_str());
+    std::exit(1);
+}
+
+void progress(const char* text) {
+    std::printf("%s", text);
+    std::fflush(stdout);
+}
+
+// Each round starts with the next program, so none is always first after a pause.
+Measurements measure(int roundCount) {
+    const std::vector<Subject>& all = subjects();
+    Measurements m;
+    m.rounds.resize(all.size());
+    std::string failure;
+    progress("rounds:");
+    for (int round = 0; round < roundCount; ++round) {
+        std::vector<std::chrono::milliseconds> gaps = humanPace(static_cast<unsigned>(round) + 1, keysPerRound);
+        for (std::size_t i = 0; i < all.size(); ++i) {
+            std::size_t subject = (i + static_cast<std::size_t>(round)) % all.size();
+            auto figures = measureRound(all[subject], gaps, failure);
+            if (!figures) giveUp(failure);
+            m.rounds[subject].push_back(*figures);
+        }
+        progress((" " + std::to_string(round + 1)).c_str());
+    }
+    progress(", allocations");
+    for (const Subject& subject : all) {
+        auto counted = allocationsPerKey(subject, humanPace(0, keysPerRound), steadyFrom, failure);
+        if (!counted) giveUp(failure);
+        m.allocations.push_back(*counted);
+    }
+    progress(", signals");
+    for (int round = 0; round < roundCount; ++round) {
+        auto figures = measureSignals(failure);
+        if (!figures) giveUp(failure);
+        m.signals.push_back(*figures);
+    }
+    progress("\n\n");
+    return m;
+}
+
+template <class Figure>
+Rounds each(const std::vector<RoundFigures>& rounds, Figure figure) {
+    Rounds values;
+    for (const RoundFigures& r : rounds) values.push_back(figure(r));
+    return values;
+}
+
+template <class Figure>
+Rounds eachSignal(const std::vector<SignalFigures>& rounds, Figure figure) {
+    Rounds values;
+    for (const SignalFigures& r : rounds) values.push_back(figure(r));
+    return values;
+}
+
+// Round by round, so that each ratio compares programs measured moments apart.
+Rounds ratios(const Rounds& of, const Rounds& to) {
+    Rounds values;
+    for (std::size_t i = 0; i < of.size(); ++i) values.push_back(of[i] / to[i]);
+    return values;
+}
+
+using FigureOf = double (*)(const RoundFigures&);
+
+struct FigureRow {
+    const char* label;
+    int decimals;
+    FigureOf figure;
+};
+
+const FigureRow figureRows[] = {
+    {"bytes per key", 0, [](const RoundFigures& r) { return r.bytesPerKey; }},
+    {"CPU per key, us", 1, [](const RoundFigures& r) { return r.cpuPerKey; }},
+    {"key to 1st byte, us", 0, [](const RoundFigures& r) { return r.latency; }},
+    {"first screen, ms", 2, [](const RoundFigures& r) { return r.firstScreen; }},
+    {"peak memory, MB", 2, [](const RoundFigures& r) { return r.peakMemory; }},
+    {"idle on menu, us/s", 1, [](const RoundFigures& r) { return r.idleCpu; }},
+};
+
+void printFigures(const Measurements& m) {
+    const std::vector<Subject>& all = subjects();
+    FigureTable table;
+    for (const Subject& subject : all) table.column(subject.who, subject.what);
+    for (const FigureRow& row : figureRows) {
+        std::vector<Rounds> perSubject;
+        for (const auto& rounds : m.rounds) perSubject.push_back(each(rounds, row.figure));
+        table.row(row.label, row.decimals, perSubject);
+    }
+    table.row("heap allocs per key", 0, m.allocations);
+    table.print();
+    std::printf(
+        "(allocations: one run with a counter preloaded, keys %d-%d; spread over keys)\n\n",
+        steadyFrom, keysPerRound);
+}
+
+void printSignals(const Measurements& m) {
+    std::printf("TASTO's error signal in the drill, into ALSA's file plugin on a FIFO\n");
+    FigureTable table;
+    table.column("", "");
+    table.row("first screen, ms", 2, {eachSignal(m.signals, [](const SignalFigures& s) { return s.firstScreen; })});
+    table.row("first signal, ms", 2, {eachSignal(m.signals, [](const SignalFigures& s) { return s.firstSignal; })});
+    table.row("later signal, ms", 2, {eachSignal(m.signals, [](const SignalFigures& s) { return s.laterSignal; })});
+    table.row("peak memory, MB", 2, {eachSignal(m.signals, [](const SignalFigures& s) { return s.peakMemory; })});
+    table.print();
+    std::printf("(from the wrong key to the first samples written to the device)\n\n");
+}
+
+void printVerdicts(const Measurements& m) {
+    const std::vector<Subject>& all = subjects();
+    const std::size_t gtypist = all.size() - 2, floor = all.size() - 1;
+    std::vector<Target> targets;
+    auto perKeyCpu = [](const RoundFigures& r) { return r.cpuPerKey; };
+    auto latency = [](const RoundFigures& r) { return r.latency; };
+    auto firstScreen = [](const RoundFigures& r) { return r.firstScreen; };
+    auto memory = [](const RoundFigures& r) { return r.peakMemory; };
+    auto idle = [](const RoundFigures& r) { return r.idleCpu; };
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].isTasto) continue;
+        std::string what = all[i].what;
+        targets.push_back({"CPU per key, " + what + " / gtypist",
+                           ratios(each(m.rounds[i], perKeyCpu), each(m.rounds[gtypist], perKeyCpu)),
+                           Bound::atMost, 0.5, "x", 2});
+        targets.push_back({"CPU per key, " + what + " / floor",
+                           ratios(each(m.rounds[i], perKeyCpu), each(m.rounds[floor], perKeyCpu)),
+                           Bound::atMost, 1.3, "x", 2});
+        targets.push_back({"key to 1st byte, " + what + " / gtypist",
+                           ratios(each(m.rounds[i], latency), each(m.rounds[gtypist], latency)),
+                           Bound::atMost, 1.0, "x", 2});
+    }
+    const std::size_t drill = 0;
+    targets.push_back({"bytes per drill key", each(m.rounds[drill], [](const RoundFigures& r) { return r.bytesPerKey; }),
+                       Bound::atMost, 70, "", 0});
+    for (std::size_t i = 0; i < all.size(); ++i) {
+        if (!all[i].isTasto) continue;
+        std::string what = all[i].what;
+        targets.push_back({"first screen, " + what + " / gtypist",
+                           ratios(each(m.rounds[i], firstScreen), each(m.rounds[gtypist], firstScreen)),
+                           Bound::atMost, 1.0, "x", 2});
+        targets.push_back({"peak memory, " + what + ", MB", each(m.rounds[i], memory), Bound::below, 3.0, "", 2});
+        targets.push_back({"idle on the menu, every round, us/s", each(m.rounds[i], idle), Bound::atMost, 0, "", 1, true});
+    }
+    targets.push_back({"heap allocs per drill key, every key", m.allocations[drill], Bound::atMost, 0, "", 0, true});
+    printTargets(targets);
+}
+
+}  // namespace
+
+}  // namespace tasto::bench
+
+int main(int argc, char** argv) {
+    using namespace tasto::bench;
+    int rounds = 5;
+    if (argc == 3 && std::strcmp(argv[1], "--rounds") == 0) rounds = std::atoi(argv[2]);
+    if ((argc != 1 && argc != 3) || rounds < 1) {
+        std::fprintf(stderr, "usage: side_by_side [--rounds N]\n");
+        return 2;
+    }
+    std::printf("TASTO side by side with gtypist and a floor program (raw mode, one poll,\n"
+                "one read, one write of 80 bytes a key); %d rounds, the programs interleaved,\n"
+                "each typing %d keys the screen asks for, one every 80-100 ms.\n"
+                "Figures: the median of the rounds, the lowest-highest round below.\n\n",
+                rounds, keysPerRound);
+    Measurements m = measure(rounds);
+    printFigures(m);
+    printSignals(m);
+    printVerdicts(m);
+}

@@ -1,0 +1,105 @@
+#include "subjects.h"
+
+namespace tasto::bench {
+
+namespace {
+
+// What the peers are given to type where any key will do: gtypist's own first drill.
+const std::string freeText = "asdf ;lkj asdf ;lkj asdf ;lkj asdf ;lkj asdf ;lkj asdf ;lkj ";
+
+std::string freeKey(const VtermScreen&, int position) {
+    return freeText.substr(static_cast<std::size_t>(position - 1) % freeText.size(), 1);
+}
+
+ScreenTest showing(std::string utf8) {
+    return [utf8](const VtermScreen& s) { return showsAnywhere(s, utf8); };
+}
+
+bool tastoTitle(const VtermScreen& s) {
+    return showsAt(s, 23, 18, "Program za učenje slijepog tipkanja") &&
+           showsAt(s, 21, 25, "< Enter - nastavak >") && s.cell(79, 25).glyph == U'╝';
+}
+
+bool tastoMenu(const VtermScreen& s) {
+    return showsAnywhere(s, "(boja 1/6)") && showsAnywhere(s, "< Odaberite opciju");
+}
+
+// The dealt line: position p at column 2p + 3 of row 8.
+std::string dealtKey(const VtermScreen& s, int position) {
+    return s.text(2 * position + 3, 8, 1);
+}
+
+// The line being copied stands on row 9 from column 10.
+std::string sentenceKey(const VtermScreen& s, int position) {
+    return s.text(9 + position, 9, 1);
+}
+
+bool gtypistMenu(const VtermScreen& s) {
+    return showsAnywhere(s, "Lesson Q5") && showsAt(s, 1, 25, "Use arrowed keys");
+}
+
+bool gtypistDrill(const VtermScreen& s) {
+    return showsAnywhere(s, "(1) Try this:") && showsAt(s, 1, 4, "asdf ;lkj") &&
+           showsAt(s, 71, 25, "Drill");
+}
+
+// gtypist echoes each key on the row below the drill's, so the cursor stands under the
+// character it expects.
+std::string gtypistKey(const VtermScreen& s, int) {
+    return s.text(s.cursorColumn(), s.cursorRow() - 1, 1);
+}
+
+bool floorPage(const VtermScreen& s) {
+    return showsAt(s, 1, 25, std::string(80, '.'));
+}
+
+const Way tastoToMenu = {{"\r", tastoMenu}};
+
+}  // namespace
+
+bool showsAt(const VtermScreen& screen, int column, int row, const std::string& utf8) {
+    int length = 0;
+    for (char c : utf8) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return screen.text(column, row, length) == utf8;
+}
+
+bool showsAnywhere(const VtermScreen& screen, const std::string& utf8) {
+    for (int row = 1; row <= screen.rows(); ++row)
+        if (screen.text(1, row, screen.columns()).find(utf8) != std::string::npos) return true;
+    return false;
+}
+
+const std::vector<Subject>& subjects() {
+    static const std::vector<Subject> table = {
+        {"TASTO", "drill", true, TASTO_BINARY, {}, tastoTitle, tastoToMenu,
+         {{"s", showing("Za početak pritisnite <SPACE> !")},
+          {" ", showing("Iza svaka 3 znaka stavite razmak")}},
+         dealtKey, Echo{5, 14, 2}},
+        {"TASTO", "text", true, TASTO_BINARY, {}, tastoTitle, tastoToMenu,
+         {{"c", showing("Unesite puno ime datoteke: ")},
+          {"ta001.txt\r", showing("Pritisnite space za početak vježbe !")},
+          {" ", showing("Prepišite doslovno slijedeće rečenice:")}},
+         sentenceKey, Echo{10, 15, 1}},
+        {"TASTO", "speed", true, TASTO_BINARY, {}, tastoTitle, tastoToMenu,
+         {{"k", showing("Unesite tekst bilo koje duljine")},
+          {" ", showing("< Enter - završetak mjerenja >")}},
+         freeKey, Echo{10, 7, 1}},
+        // The terminal's cursor, as TASTO has, instead of its own, which it blinks by
+        // redrawing; and no beep should a key go wrong.
+        {"gtypist", "drill", false, "/usr/bin/gtypist", {"-t", "-q", "-l", "_Q_MENU", "q.typ"},
+         gtypistMenu, {},
+         {{"\r", showing("Welcome to lesson Q1.")},
+          {" ", showing("The HOME Keys.")},
+          {" ", showing("DRILL PATTERNS")},
+          {" ", gtypistDrill}},
+         gtypistKey, Echo{1, 5, 1}},
+        {"floor", "", false, FLOOR_BINARY, {}, floorPage, {}, {}, freeKey, std::nullopt},
+    };
+    return table;
+}
+
+const Subject& tastoDrill() {
+    return subjects().front();
+}
+
+}  // namespace tasto::bench
