@@ -7,8 +7,8 @@ namespace tasto::bench {
 
 namespace {
 
-constexpr int labelWidth = 22;
-constexpr int cellWidth = 11;
+constexpr int labelWidth = 18;
+constexpr int cellWidth = 12;
 
 std::string fixed(double value, int decimals) {
     char text[32];
@@ -62,14 +62,13 @@ void FigureTable::print() const {
 }
 
 void printTargets(const std::vector<Target>& targets) {
-    std::printf("%-34s%8s%14s%13s  %s\n", "target", "median", "lowest-highest", "limit",
-                "verdict");
+    std::printf("%-38s%8s%13s%10s  %s\n", "target", "median", "range", "limit", "verdict");
     for (const Target& t : targets) {
         Spread s = spreadOf(t.measured);
         double judged = t.everyRound ? s.highest : s.median;
         bool met = t.bound == Bound::atMost ? judged <= t.limit : judged < t.limit;
         std::string limit = (t.bound == Bound::atMost ? "<= " : "< ") + fixed(t.limit, t.decimals) + t.unit;
-        std::printf("%-34s%8s%14s%13s  %s\n", t.what.c_str(),
+        std::printf("%-38s%8s%13s%10s  %s\n", t.what.c_str(),
                     (fixed(s.median, t.decimals) + t.unit).c_str(),
                     (fixed(s.lowest, t.decimals) + "-" + fixed(s.highest, t.decimals)).c_str(),
                     limit.c_str(), met ? "met" : "not met");

@@ -3,6 +3,7 @@
 // weighs on all of them alike; TASTO's figures are judged as ratios to theirs.
 //   side_by_side [--rounds N]
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -104,10 +105,10 @@ struct FigureRow {
 const FigureRow figureRows[] = {
     {"bytes per key", 0, [](const RoundFigures& r) { return r.bytesPerKey; }},
     {"CPU per key, us", 1, [](const RoundFigures& r) { return r.cpuPerKey; }},
-    {"key to 1st byte, us", 0, [](const RoundFigures& r) { return r.latency; }},
+    {"latency, us", 0, [](const RoundFigures& r) { return r.latency; }},
     {"first screen, ms", 2, [](const RoundFigures& r) { return r.firstScreen; }},
     {"peak memory, MB", 2, [](const RoundFigures& r) { return r.peakMemory; }},
-    {"idle on menu, us/s", 1, [](const RoundFigures& r) { return r.idleCpu; }},
+    {"idle CPU, us/s", 1, [](const RoundFigures& r) { return r.idleCpu; }},
 };
 
 void printFigures(const Measurements& m) {
@@ -119,60 +120,82 @@ void printFigures(const Measurements& m) {
         for (const auto& rounds : m.rounds) perSubject.push_back(each(rounds, row.figure));
         table.row(row.label, row.decimals, perSubject);
     }
-    table.row("heap allocs per key", 0, m.allocations);
+    table.row("heap allocs/key", 0, m.allocations);
     table.print();
-    std::printf(
-        "(allocations: one run with a counter preloaded, keys %d-%d; spread over keys)\n\n",
-        steadyFrom, keysPerRound);
+    std::printf("latency: from a key to the first byte of the answer; idle CPU: waiting on\n"
+                "the menu; heap allocations: one run with a counter preloaded, keys %d-%d,\n"
+                "the range over those keys.\n\n",
+                steadyFrom, keysPerRound);
 }
 
 void printSignals(const Measurements& m) {
-    std::printf("TASTO's error signal in the drill, into ALSA's file plugin on a FIFO\n");
+    std::printf("TASTO's error signal in the drill, sounded into ALSA's file plugin on a FIFO:\n"
+                "from the wrong key to the first samples written to the device\n");
     FigureTable table;
-    table.column("", "");
-    table.row("first screen, ms", 2, {eachSignal(m.signals, [](const SignalFigures& s) { return s.firstScreen; })});
-    table.row("first signal, ms", 2, {eachSignal(m.signals, [](const SignalFigures& s) { return s.firstSignal; })});
-    table.row("later signal, ms", 2, {eachSignal(m.signals, [](const SignalFigures& s) { return s.laterSignal; })});
-    table.row("peak memory, MB", 2, {eachSignal(m.signals, [](const SignalFigures& s) { return s.peakMemory; })});
+    table.column("first", "screen, ms");
+    table.column("first", "signal, ms");
+    table.column("later", "signal, ms");
+    table.column("peak", "memory, MB");
+    table.row("TASTO drill", 2,
+              {eachSignal(m.signals, [](const SignalFigures& s) { return s.firstScreen; }),
+               eachSignal(m.signals, [](const SignalFigures& s) { return s.firstSignal; }),
+               eachSignal(m.signals, [](const SignalFigures& s) { return s.laterSignal; }),
+               eachSignal(m.signals, [](const SignalFigures& s) { return s.peakMemory; })});
     table.print();
-    std::printf("(from the wrong key to the first samples written to the device)\n\n");
+    std::printf("\n");
+}
+
+// A ratio of every TASTO case to a peer, each in its own rounds.
+std::vector<Target> ratioTargets(const Measurements& m, const char* what, FigureOf figure,
+                                 std::size_t peer, const char* peerName, double limit) {
+    std::vector<Target> targets;
+    for (std::size_t i = 0; i < subjects().size(); ++i) {
+        if (!subjects()[i].isTasto) continue;
+        targets.push_back({std::string(what) + ", " + subjects()[i].what + " / " + peerName,
+                           ratios(each(m.rounds[i], figure), each(m.rounds[peer], figure)),
+                           Bound::atMost, limit, "x", 2});
+    }
+    return targets;
+}
+
+// The same figure of every TASTO case, all rounds together: where the cases differ only
+// after the measured moment, as the first screen and the menu are the same for each.
+Rounds pooled(const Measurements& m, FigureOf figure, std::size_t over = SIZE_MAX) {
+    Rounds values;
+    for (std::size_t i = 0; i < subjects().size(); ++i) {
+        if (!subjects()[i].isTasto) continue;
+        Rounds own = each(m.rounds[i], figure);
+        if (over != SIZE_MAX) own = ratios(own, each(m.rounds[over], figure));
+        values.insert(values.end(), own.begin(), own.end());
+    }
+    return values;
 }
 
 void printVerdicts(const Measurements& m) {
-    const std::vector<Subject>& all = subjects();
-    const std::size_t gtypist = all.size() - 2, floor = all.size() - 1;
-    std::vector<Target> targets;
-    auto perKeyCpu = [](const RoundFigures& r) { return r.cpuPerKey; };
-    auto latency = [](const RoundFigures& r) { return r.latency; };
-    auto firstScreen = [](const RoundFigures& r) { return r.firstScreen; };
-    auto memory = [](const RoundFigures& r) { return r.peakMemory; };
-    auto idle = [](const RoundFigures& r) { return r.idleCpu; };
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!all[i].isTasto) continue;
-        std::string what = all[i].what;
-        targets.push_back({"CPU per key, " + what + " / gtypist",
-                           ratios(each(m.rounds[i], perKeyCpu), each(m.rounds[gtypist], perKeyCpu)),
-                           Bound::atMost, 0.5, "x", 2});
-        targets.push_back({"CPU per key, " + what + " / floor",
-                           ratios(each(m.rounds[i], perKeyCpu), each(m.rounds[floor], perKeyCpu)),
-                           Bound::atMost, 1.3, "x", 2});
-        targets.push_back({"key to 1st byte, " + what + " / gtypist",
-                           ratios(each(m.rounds[i], latency), each(m.rounds[gtypist], latency)),
-                           Bound::atMost, 1.0, "x", 2});
-    }
-    const std::size_t drill = 0;
-    targets.push_back({"bytes per drill key", each(m.rounds[drill], [](const RoundFigures& r) { return r.bytesPerKey; }),
+    const std::size_t drill = 0, gtypist = subjects().size() - 2, floor = subjects().size() - 1;
+    FigureOf cpu = [](const RoundFigures& r) { return r.cpuPerKey; };
+    FigureOf latency = [](const RoundFigures& r) { return r.latency; };
+    FigureOf firstScreen = [](const RoundFigures& r) { return r.firstScreen; };
+    FigureOf memory = [](const RoundFigures& r) { return r.peakMemory; };
+    FigureOf idle = [](const RoundFigures& r) { return r.idleCpu; };
+
+    std::vector<Target> targets = ratioTargets(m, "CPU per key", cpu, gtypist, "gtypist", 0.5);
+    for (Target& t : ratioTargets(m, "CPU per key", cpu, floor, "floor", 1.3)) targets.push_back(t);
+    targets.push_back({"bytes per drill key",
+                       each(m.rounds[drill], [](const RoundFigures& r) { return r.bytesPerKey; }),
                        Bound::atMost, 70, "", 0});
-    for (std::size_t i = 0; i < all.size(); ++i) {
-        if (!all[i].isTasto) continue;
-        std::string what = all[i].what;
-        targets.push_back({"first screen, " + what + " / gtypist",
-                           ratios(each(m.rounds[i], firstScreen), each(m.rounds[gtypist], firstScreen)),
-                           Bound::atMost, 1.0, "x", 2});
-        targets.push_back({"peak memory, " + what + ", MB", each(m.rounds[i], memory), Bound::below, 3.0, "", 2});
-        targets.push_back({"idle on the menu, every round, us/s", each(m.rounds[i], idle), Bound::atMost, 0, "", 1, true});
-    }
-    targets.push_back({"heap allocs per drill key, every key", m.allocations[drill], Bound::atMost, 0, "", 0, true});
+    for (Target& t : ratioTargets(m, "latency", latency, gtypist, "gtypist", 1.0))
+        targets.push_back(t);
+    targets.push_back({"first screen, TASTO / gtypist", pooled(m, firstScreen, gtypist),
+                       Bound::atMost, 1.0, "x", 2});
+    for (std::size_t i = 0; i < subjects().size(); ++i)
+        if (subjects()[i].isTasto)
+            targets.push_back({std::string("peak memory, ") + subjects()[i].what + ", MB",
+                               each(m.rounds[i], memory), Bound::below, 3.0, "", 2});
+    targets.push_back({"idle CPU on menu, us/s, every round", pooled(m, idle), Bound::atMost,
+                       0, "", 1, true});
+    targets.push_back({"heap allocs per drill key, every key", m.allocations[drill],
+                       Bound::atMost, 0, "", 0, true});
     printTargets(targets);
 }
 

@@ -14,12 +14,23 @@ void SilentSpeaker::play(std::span<const ToneStep> steps) {
     clock_.sleepFor(Milliseconds(total));
 }
 
+void LazySpeaker::play(std::span<const ToneStep> steps) {
+    if (!opened_) {
+        opened_ = open_();
+        if (!opened_) opened_ = std::make_unique<SilentSpeaker>(clock_);
+        open_ = nullptr;
+    }
+    opened_->play(steps);
+}
+
 std::unique_ptr<Speaker> openSpeaker(Clock& clock) {
     const char* named = std::getenv("TASTO_AUDIO_DEVICE");
     std::string device = named && *named ? named : "default";
-    if (const AlsaLibrary* alsa = systemAlsaLibrary())
-        if (auto speaker = AlsaSpeaker::open(*alsa, device, clock)) return speaker;
-    return std::make_unique<SilentSpeaker>(clock);
+    return std::make_unique<LazySpeaker>(clock, [device, &clock]() -> std::unique_ptr<Speaker> {
+        const AlsaLibrary* alsa = systemAlsaLibrary();
+        if (alsa == nullptr) return nullptr;
+        return AlsaSpeaker::open(*alsa, device, clock);
+    });
 }
 
 }  // namespace tasto

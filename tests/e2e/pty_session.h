@@ -52,7 +52,7 @@ struct PtyOptions {
     bool controllingTerminal = true;
     std::string term = "xterm-256color";
     // Set in the program's environment besides TERM, each as NAME=value.
-    std::vector<std::string> environment;
+    std::vector<std::string> environment = {};
 };
 
 class PtySession {

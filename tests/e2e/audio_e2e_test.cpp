@@ -1,0 +1,57 @@
+// The built program opens its audio device at the first signal: nothing of the audio
+// library is in the process until then, and that first signal reaches the device.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "e2e/pty_session.h"
+
+namespace tasto::test {
+namespace {
+
+bool mapped(pid_t pid, const std::string& library) {
+    std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+    for (std::string line; std::getline(maps, line);)
+        if (line.find(library) != std::string::npos) return true;
+    return false;
+}
+
+bool shows(const VtermScreen& s, std::string_view what) {
+    for (int row = 1; row <= s.rows(); ++row)
+        if (s.text(1, row, s.columns()).find(what) != std::string::npos) return true;
+    return false;
+}
+
+TEST(EndToEnd, TheAudioDeviceIsOpenedAtTheFirstSignalNotAtTheStart) {
+    WorkingDirectory dir;
+    std::filesystem::path wav = dir.path() / "signals.wav";
+    PtyOptions options;
+    options.environment = {"TASTO_AUDIO_DEVICE=file:'" + wav.string() + "',wav"};
+    PtySession run(dir.path(), options);
+    ASSERT_TRUE(run.waitForText(21, 25, "< Enter - nastavak >"));
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "< Vježbe >"); }));
+    run.send("s");
+    ASSERT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return shows(s, "Za početak pritisnite <SPACE> !"); }));
+    run.send(" ");
+    ASSERT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return shows(s, "Iza svaka 3 znaka stavite razmak"); }));
+    run.settle();
+    EXPECT_FALSE(mapped(run.pid(), "libasound")) << "the audio library was loaded at the start";
+    EXPECT_FALSE(std::filesystem::exists(wav)) << "the device was opened at the start";
+
+    // A digit is never dealt in the lowercase drill: the error signal.
+    run.send("1");
+    run.pump(std::chrono::milliseconds(600));
+    EXPECT_TRUE(mapped(run.pid(), "libasound"));
+    ASSERT_TRUE(std::filesystem::exists(wav));
+    // The header, and the first of the signal's 400 ms of 16-bit samples at 48 kHz.
+    EXPECT_GT(std::filesystem::file_size(wav), 44u + 2 * 48 * 100);
+}
+
+}  // namespace
+}  // namespace tasto::test
