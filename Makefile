@@ -36,11 +36,14 @@ install:
 	cmake --build $(BUILD) -j $(JOBS) --target tasto
 	cmake --install $(BUILD)
 
-# The pty benchmark reads the program through libvterm, one of the test packages.
+# TASTO side by side with gtypist and a floor program, read through libvterm (a test
+# package); `make bench BENCH_ROUNDS=9` for steadier medians.
+BENCH_ROUNDS ?= 5
 bench:
-	@tools/ensure-deps.sh test
+	@tools/ensure-deps.sh bench
 	cmake -S . -B $(BUILD) -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
-	cmake --build $(BUILD) -j $(JOBS) --target benchmarks
+	cmake --build $(BUILD) -j $(JOBS) --target tasto side_by_side
+	$(BUILD)/bench/side_by_side --rounds $(BENCH_ROUNDS)
 
 clean:
 	rm -rf $(BUILD)

@@ -10,8 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
-#include <cstring>
 
 extern "C" {
 void* __libc_malloc(size_t size);
@@ -33,8 +33,8 @@ __attribute__((constructor)) void mapCounter() {
     if (path == nullptr) return;
     int file = ::open(path, O_RDWR | O_CLOEXEC);
     if (file < 0) return;
-    void* shared = ::mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED,
-                          file, 0);
+    void* shared =
+        ::mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
     ::close(file);
     if (shared != MAP_FAILED) counter = static_cast<std::atomic<std::uint64_t>*>(shared);
 }
@@ -48,9 +48,9 @@ void* malloc(size_t size) {
     return __libc_malloc(size);
 }
 
-void* calloc(size_t count_, size_t size) {
+void* calloc(size_t items, size_t size) {
     count();
-    return __libc_calloc(count_, size);
+    return __libc_calloc(items, size);
 }
 
 void* realloc(void* block, size_t size) {

@@ -35,14 +35,13 @@ DrivenProgram::DrivenProgram(const Subject& subject, std::vector<std::string> en
     : subject_(subject),
       startedAt_(Clock::now()),
       run_(dir_.path(), optionsFor(subject, std::move(environment))) {
-    if (!run_.waitUntil(subject.firstScreen, screenLimit))
-        fail("no first screen");
+    if (!run_.waitUntil(subject.firstScreen, screenLimit)) fail("no first screen");
     firstScreen_ = since(startedAt_);
 }
 
 void DrivenProgram::fail(const std::string& what) {
-    failure = std::string(subject_.who) + " " + subject_.what + ": " + what + "; the screen:" +
-              shownScreen(run_.screen());
+    failure = std::string(subject_.who) + " " + subject_.what + ": " + what +
+              "; the screen:" + shownScreen(run_.screen());
 }
 
 bool DrivenProgram::follow(const Way& way) {
@@ -62,8 +61,8 @@ KeyAnswer DrivenProgram::type(const std::string& key, milliseconds gap) {
     auto sent = Clock::now();
     run_.send(key);
     KeyAnswer answer{};
-    answer.answered = run_.waitUntil(
-        [&](const VtermScreen&) { return run_.output().size() > before; }, gap);
+    answer.answered =
+        run_.waitUntil([&](const VtermScreen&) { return run_.output().size() > before; }, gap);
     answer.latency = since(sent);
     run_.pump(std::chrono::duration_cast<milliseconds>(sent + gap - Clock::now()));
     answer.bytes = run_.output().size() - before;

@@ -30,7 +30,8 @@ public:
         if (::mkdtemp(pattern.data()) == nullptr) return;
         directory_ = pattern;
         path_ = directory_ / "sound.raw";
-        if (::mkfifo(path_.c_str(), 0600) == 0) reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
+        if (::mkfifo(path_.c_str(), 0600) == 0)
+            reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
     }
     ~SoundFifo() {
         if (reader_ >= 0) ::close(reader_);

@@ -13,7 +13,7 @@ struct SignalFigures {
     double firstScreen;  // milliseconds, with a sound device that opens
     double firstSignal;  // milliseconds from the key to the first samples
     double laterSignal;
-    double peakMemory;   // megabytes, once both have sounded
+    double peakMemory;  // megabytes, once both have sounded
 };
 
 std::optional<SignalFigures> measureSignals(std::string& failure);

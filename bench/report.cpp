@@ -31,7 +31,10 @@ std::string leftAligned(const std::string& text, int width) {
 
 Spread spreadOf(Rounds values) {
     std::sort(values.begin(), values.end());
-    return {values[values.size() / 2], values.front(), values.back()};
+    std::size_t middle = values.size() / 2;
+    double median =
+        values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+    return {median, values.front(), values.back()};
 }
 
 void FigureTable::column(const std::string& top, const std::string& bottom) {
@@ -40,7 +43,8 @@ void FigureTable::column(const std::string& top, const std::string& bottom) {
     lines_[1] += padded(bottom, cellWidth);
 }
 
-void FigureTable::row(const std::string& label, int decimals, const std::vector<Rounds>& perColumn) {
+void FigureTable::row(const std::string& label, int decimals,
+                      const std::vector<Rounds>& perColumn) {
     std::string medians = leftAligned(label, labelWidth);
     std::string ranges(labelWidth, ' ');
     for (const Rounds& rounds : perColumn) {
@@ -67,7 +71,8 @@ void printTargets(const std::vector<Target>& targets) {
         Spread s = spreadOf(t.measured);
         double judged = t.everyRound ? s.highest : s.median;
         bool met = t.bound == Bound::atMost ? judged <= t.limit : judged < t.limit;
-        std::string limit = (t.bound == Bound::atMost ? "<= " : "< ") + fixed(t.limit, t.decimals) + t.unit;
+        std::string limit =
+            (t.bound == Bound::atMost ? "<= " : "< ") + fixed(t.limit, t.decimals) + t.unit;
         std::printf("%-38s%8s%13s%10s  %s\n", t.what.c_str(),
                     (fixed(s.median, t.decimals) + t.unit).c_str(),
                     (fixed(s.lowest, t.decimals) + "-" + fixed(s.highest, t.decimals)).c_str(),

@@ -5,22 +5,18 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <random>
+
+#include "report.h"
 
 namespace tasto::bench {
 
 namespace {
 
 constexpr milliseconds idleTime(1000);
-
-double median(std::vector<double> values) {
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
 
 // The shared counter the preloaded library counts into: the first word of a file.
 class AllocationCounter {
@@ -32,8 +28,8 @@ public:
         path_ = pattern;
         if (file < 0) return;
         if (::ftruncate(file, sizeof(std::uint64_t)) == 0) {
-            void* shared = ::mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE,
-                                  MAP_SHARED, file, 0);
+            void* shared =
+                ::mmap(nullptr, sizeof(std::uint64_t), PROT_READ | PROT_WRITE, MAP_SHARED, file, 0);
             if (shared != MAP_FAILED) count_ = static_cast<std::atomic<std::uint64_t>*>(shared);
         }
         ::close(file);
@@ -99,8 +95,8 @@ std::optional<RoundFigures> measureRound(const Subject& subject,
     }
     figures.cpuPerKey = static_cast<double>((program.cpuTime() - cpuBefore).count()) /
                         static_cast<double>(gaps.size());
-    figures.bytesPerKey = median(bytes);
-    figures.latency = median(latencies);
+    figures.bytesPerKey = spreadOf(bytes).median;
+    figures.latency = spreadOf(latencies).median;
     figures.peakMemory = program.peakMemory() / (1024 * 1024);
     return figures;
 }
@@ -117,8 +113,8 @@ std::optional<std::vector<double>> allocationsPerKey(const Subject& subject,
     std::vector<double> perKey;
     std::uint64_t before = counter.count();
     int position = 0;
-    bool ready = program.started() && program.follow(subject.toMenu) &&
-                 program.follow(subject.toTyping);
+    bool ready =
+        program.started() && program.follow(subject.toMenu) && program.follow(subject.toTyping);
     // Every program allocates on its way to the typing; a count of none means the counter
     // was never loaded, not that nothing was allocated.
     if (ready && counter.count() == 0) {
@@ -126,10 +122,10 @@ std::optional<std::vector<double>> allocationsPerKey(const Subject& subject,
         return std::nullopt;
     }
     bool typed = ready && program.typeExpectedKeys(gaps, [&](const KeyAnswer&) {
-                     std::uint64_t now = counter.count();
-                     if (++position >= steadyFrom) perKey.push_back(static_cast<double>(now - before));
-                     before = now;
-                 });
+        std::uint64_t now = counter.count();
+        if (++position >= steadyFrom) perKey.push_back(static_cast<double>(now - before));
+        before = now;
+    });
     if (!typed) {
         failure = *program.failure;
         return std::nullopt;

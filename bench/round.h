@@ -11,12 +11,12 @@
 namespace tasto::bench {
 
 struct RoundFigures {
-    double bytesPerKey;     // median over the keys
-    double cpuPerKey;       // microseconds, over the whole typing
-    double latency;         // microseconds from a key to the answer's first byte, median
-    double firstScreen;     // milliseconds
-    double peakMemory;      // megabytes
-    double idleCpu;         // microseconds a second, on the menu
+    double bytesPerKey;  // median over the keys
+    double cpuPerKey;    // microseconds, over the whole typing
+    double latency;      // microseconds from a key to the answer's first byte, median
+    double firstScreen;  // milliseconds
+    double peakMemory;   // megabytes
+    double idleCpu;      // microseconds a second, on the menu
 };
 
 // A gap of 80 to 100 ms after each key, the same for every program given the same seed.

@@ -22,6 +22,9 @@ namespace {
 constexpr int keysPerRound = 30;
 // The first keys of a run may still size buffers once; allocations count from here.
 constexpr int steadyFrom = 6;
+// What opening the sound device at the first signal may add to it: well under the lag
+// between a key and its sound that a typist notices.
+constexpr double firstSignalLagMs = 5;
 
 struct Measurements {
     // [subject][round]
@@ -48,7 +51,8 @@ Measurements measure(int roundCount) {
     std::string failure;
     progress("rounds:");
     for (int round = 0; round < roundCount; ++round) {
-        std::vector<std::chrono::milliseconds> gaps = humanPace(static_cast<unsigned>(round) + 1, keysPerRound);
+        std::vector<std::chrono::milliseconds> gaps =
+            humanPace(static_cast<unsigned>(round) + 1, keysPerRound);
         for (std::size_t i = 0; i < all.size(); ++i) {
             std::size_t subject = (i + static_cast<std::size_t>(round)) % all.size();
             auto figures = measureRound(all[subject], gaps, failure);
@@ -122,15 +126,17 @@ void printFigures(const Measurements& m) {
     }
     table.row("heap allocs/key", 0, m.allocations);
     table.print();
-    std::printf("latency: from a key to the first byte of the answer; idle CPU: waiting on\n"
-                "the menu; heap allocations: one run with a counter preloaded, keys %d-%d,\n"
-                "the range over those keys.\n\n",
-                steadyFrom, keysPerRound);
+    std::printf(
+        "latency: from a key to the first byte of the answer; idle CPU: waiting on\n"
+        "the menu; heap allocations: one run with a counter preloaded, keys %d-%d,\n"
+        "the range over those keys.\n\n",
+        steadyFrom, keysPerRound);
 }
 
 void printSignals(const Measurements& m) {
-    std::printf("TASTO's error signal in the drill, sounded into ALSA's file plugin on a FIFO:\n"
-                "from the wrong key to the first samples written to the device\n");
+    std::printf(
+        "TASTO's error signal in the drill, sounded into ALSA's file plugin on a FIFO:\n"
+        "from the wrong key to the first samples written to the device\n");
     FigureTable table;
     table.column("first", "screen, ms");
     table.column("first", "signal, ms");
@@ -192,10 +198,14 @@ void printVerdicts(const Measurements& m) {
         if (subjects()[i].isTasto)
             targets.push_back({std::string("peak memory, ") + subjects()[i].what + ", MB",
                                each(m.rounds[i], memory), Bound::below, 3.0, "", 2});
-    targets.push_back({"idle CPU on menu, us/s, every round", pooled(m, idle), Bound::atMost,
-                       0, "", 1, true});
-    targets.push_back({"heap allocs per drill key, every key", m.allocations[drill],
-                       Bound::atMost, 0, "", 0, true});
+    targets.push_back(
+        {"idle CPU on menu, us/s, every round", pooled(m, idle), Bound::atMost, 0, "", 1, true});
+    targets.push_back({"heap allocs per drill key, every key", m.allocations[drill], Bound::atMost,
+                       0, "", 0, true});
+    Rounds lag;
+    for (const SignalFigures& s : m.signals) lag.push_back(s.firstSignal - s.laterSignal);
+    targets.push_back(
+        {"first signal's lag over a later, ms", lag, Bound::atMost, firstSignalLagMs, "", 2});
     printTargets(targets);
 }
 
@@ -211,11 +221,13 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: side_by_side [--rounds N]\n");
         return 2;
     }
-    std::printf("TASTO side by side with gtypist and a floor program (raw mode, one poll,\n"
-                "one read, one write of 80 bytes a key); %d rounds, the programs interleaved,\n"
-                "each typing %d keys the screen asks for, one every 80-100 ms.\n"
-                "Figures: the median of the rounds, the lowest-highest round below.\n\n",
-                rounds, keysPerRound);
+    std::printf(
+        "TASTO side by side with gtypist (its drill Q1, -t -q: the terminal's cursor,\n"
+        "no beeps) and a floor program (raw mode, one poll, one read, one write of 80\n"
+        "bytes a key); %d rounds, the programs interleaved, each typing %d keys the\n"
+        "screen asks for, one every 80-100 ms. Figures: the median of the rounds, the\n"
+        "lowest-highest round below.\n\n",
+        rounds, keysPerRound);
     Measurements m = measure(rounds);
     printFigures(m);
     printSignals(m);

@@ -53,7 +53,9 @@ private:
 // A device that keeps what it is asked to play and takes no time of its own.
 struct RecordingSpeaker final : Speaker {
     explicit RecordingSpeaker(std::vector<std::vector<ToneStep>>& played) : played(played) {}
-    void play(std::span<const ToneStep> steps) override { played.emplace_back(steps.begin(), steps.end()); }
+    void play(std::span<const ToneStep> steps) override {
+        played.emplace_back(steps.begin(), steps.end());
+    }
     std::vector<std::vector<ToneStep>>& played;
 };
 
@@ -75,7 +77,8 @@ TEST(LazySpeaker, OpensItsDeviceAtTheFirstSignalAndSoundsEverySignalThroughIt) {
     speaker.play(farewellSteps);
     speaker.play(errorSteps);
     EXPECT_EQ(opened, 1);
-    EXPECT_EQ(played, (std::vector{stepsOf(errorSteps), stepsOf(farewellSteps), stepsOf(errorSteps)}));
+    EXPECT_EQ(played,
+              (std::vector{stepsOf(errorSteps), stepsOf(farewellSteps), stepsOf(errorSteps)}));
     EXPECT_EQ(clock.elapsedMs, 0) << "the opening adds no wait of its own";
 }
 
