@@ -31,22 +31,21 @@ public:
     // Starts the program and waits for its first screen.
     DrivenProgram(const Subject& subject, std::vector<std::string> environment = {});
 
-    // False, with `failure` set, when the first screen never came.
-    bool started() const { return !failure; }
+    // False, with `failure` set, once anything went wrong: the first screen never came, a
+    // screen a step leads to never showed, the echo showed other keys.
+    bool healthy() const { return !failure; }
     // From the start of the program to its whole first screen.
     microseconds firstScreen() const { return firstScreen_; }
 
     // Takes each step, waiting for its screen; false, with `failure` set, when one never
     // showed.
     bool follow(const Way& way);
-    // Sends the key, takes the answer and whatever else comes until `gap` after the key.
-    KeyAnswer type(const std::string& key, milliseconds gap);
     // Types the keys the screen expects, one for each gap, each answer given to
     // `onAnswer`; false, with `failure` set, when the echo shows other keys.
     bool typeExpectedKeys(const std::vector<milliseconds>& gaps,
                           const std::function<void(const KeyAnswer&)>& onAnswer);
-    // Takes what the program writes for the duration; returns the bytes.
-    std::size_t idle(milliseconds duration) { return run_.pump(duration); }
+    // Takes what the program writes for the duration.
+    void idle(milliseconds duration) { run_.pump(duration); }
     // Takes what the program writes until it has been quiet a while.
     void settle() { run_.settle(milliseconds(100)); }
 
@@ -59,6 +58,8 @@ public:
     std::optional<std::string> failure;
 
 private:
+    // Sends the key, takes the answer and whatever else comes until `gap` after the key.
+    KeyAnswer type(const std::string& key, milliseconds gap);
     void fail(const std::string& what);
 
     test::WorkingDirectory dir_;

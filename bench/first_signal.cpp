@@ -89,7 +89,7 @@ std::optional<SignalFigures> measureSignals(std::string& failure) {
     DrivenProgram program(tastoDrill(), {"TASTO_AUDIO_DEVICE=" + sound.device()});
     SignalFigures figures{};
     figures.firstScreen = static_cast<double>(program.firstScreen().count()) / 1000;
-    bool ready = program.started() && program.follow(tastoDrill().toMenu) &&
+    bool ready = program.healthy() && program.follow(tastoDrill().toMenu) &&
                  program.follow(tastoDrill().toTyping) &&
                  program.typeExpectedKeys(humanPace(1, 3), [](const KeyAnswer&) {});
     if (!ready) {

@@ -27,11 +27,4 @@ std::optional<RoundFigures> measureRound(const Subject& subject,
                                          const std::vector<milliseconds>& gaps,
                                          std::string& failure);
 
-// Heap allocations made for each key once the typing has run a while, the keys before
-// `steadyFrom` left out; nullopt with `failure` set. The program runs with the counter
-// preloaded, so nothing else is measured in this run.
-std::optional<std::vector<double>> allocationsPerKey(const Subject& subject,
-                                                     const std::vector<milliseconds>& gaps,
-                                                     int steadyFrom, std::string& failure);
-
 }  // namespace tasto::bench

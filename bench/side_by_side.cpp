@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "allocations.h"
 #include "first_signal.h"
 #include "report.h"
 #include "round.h"
@@ -77,18 +78,17 @@ Measurements measure(int roundCount) {
     return m;
 }
 
-template <class Figure>
-Rounds each(const std::vector<RoundFigures>& rounds, Figure figure) {
+template <class Record>
+Rounds each(const std::vector<Record>& rounds, double Record::*figure) {
     Rounds values;
-    for (const RoundFigures& r : rounds) values.push_back(figure(r));
+    for (const Record& r : rounds) values.push_back(r.*figure);
     return values;
 }
 
-template <class Figure>
-Rounds eachSignal(const std::vector<SignalFigures>& rounds, Figure figure) {
-    Rounds values;
-    for (const SignalFigures& r : rounds) values.push_back(figure(r));
-    return values;
+std::size_t indexOf(const std::string& who, const std::string& what) {
+    for (std::size_t i = 0; i < subjects().size(); ++i)
+        if (subjects()[i].who == who && subjects()[i].what == what) return i;
+    giveUp("no " + who + " " + what + " in the table");
 }
 
 // Round by round, so that each ratio compares programs measured moments apart.
@@ -98,7 +98,7 @@ Rounds ratios(const Rounds& of, const Rounds& to) {
     return values;
 }
 
-using FigureOf = double (*)(const RoundFigures&);
+using FigureOf = double RoundFigures::*;
 
 struct FigureRow {
     const char* label;
@@ -107,12 +107,12 @@ struct FigureRow {
 };
 
 const FigureRow figureRows[] = {
-    {"bytes per key", 0, [](const RoundFigures& r) { return r.bytesPerKey; }},
-    {"CPU per key, us", 1, [](const RoundFigures& r) { return r.cpuPerKey; }},
-    {"latency, us", 0, [](const RoundFigures& r) { return r.latency; }},
-    {"first screen, ms", 2, [](const RoundFigures& r) { return r.firstScreen; }},
-    {"peak memory, MB", 2, [](const RoundFigures& r) { return r.peakMemory; }},
-    {"idle CPU, us/s", 1, [](const RoundFigures& r) { return r.idleCpu; }},
+    {"bytes per key", 0, &RoundFigures::bytesPerKey},
+    {"CPU per key, us", 1, &RoundFigures::cpuPerKey},
+    {"latency, us", 0, &RoundFigures::latency},
+    {"first screen, ms", 2, &RoundFigures::firstScreen},
+    {"peak memory, MB", 2, &RoundFigures::peakMemory},
+    {"idle CPU, us/s", 1, &RoundFigures::idleCpu},
 };
 
 void printFigures(const Measurements& m) {
@@ -142,11 +142,11 @@ void printSignals(const Measurements& m) {
     table.column("first", "signal, ms");
     table.column("later", "signal, ms");
     table.column("peak", "memory, MB");
-    table.row("TASTO drill", 2,
-              {eachSignal(m.signals, [](const SignalFigures& s) { return s.firstScreen; }),
-               eachSignal(m.signals, [](const SignalFigures& s) { return s.firstSignal; }),
-               eachSignal(m.signals, [](const SignalFigures& s) { return s.laterSignal; }),
-               eachSignal(m.signals, [](const SignalFigures& s) { return s.peakMemory; })});
+    table.row(
+        "TASTO drill", 2,
+        {each(m.signals, &SignalFigures::firstScreen), each(m.signals, &SignalFigures::firstSignal),
+         each(m.signals, &SignalFigures::laterSignal),
+         each(m.signals, &SignalFigures::peakMemory)});
     table.print();
     std::printf("\n");
 }
@@ -178,28 +178,25 @@ Rounds pooled(const Measurements& m, FigureOf figure, std::size_t over = SIZE_MA
 }
 
 void printVerdicts(const Measurements& m) {
-    const std::size_t drill = 0, gtypist = subjects().size() - 2, floor = subjects().size() - 1;
-    FigureOf cpu = [](const RoundFigures& r) { return r.cpuPerKey; };
-    FigureOf latency = [](const RoundFigures& r) { return r.latency; };
-    FigureOf firstScreen = [](const RoundFigures& r) { return r.firstScreen; };
-    FigureOf memory = [](const RoundFigures& r) { return r.peakMemory; };
-    FigureOf idle = [](const RoundFigures& r) { return r.idleCpu; };
+    const std::size_t drill = indexOf("TASTO", "drill"), gtypist = indexOf("gtypist", "drill"),
+                      floor = indexOf("floor", "");
+    const FigureOf cpu = &RoundFigures::cpuPerKey;
 
     std::vector<Target> targets = ratioTargets(m, "CPU per key", cpu, gtypist, "gtypist", 0.5);
     for (Target& t : ratioTargets(m, "CPU per key", cpu, floor, "floor", 1.3)) targets.push_back(t);
-    targets.push_back({"bytes per drill key",
-                       each(m.rounds[drill], [](const RoundFigures& r) { return r.bytesPerKey; }),
+    targets.push_back({"bytes per drill key", each(m.rounds[drill], &RoundFigures::bytesPerKey),
                        Bound::atMost, 70, "", 0});
-    for (Target& t : ratioTargets(m, "latency", latency, gtypist, "gtypist", 1.0))
+    for (Target& t : ratioTargets(m, "latency", &RoundFigures::latency, gtypist, "gtypist", 1.0))
         targets.push_back(t);
-    targets.push_back({"first screen, TASTO / gtypist", pooled(m, firstScreen, gtypist),
-                       Bound::atMost, 1.0, "x", 2});
+    targets.push_back({"first screen, TASTO / gtypist",
+                       pooled(m, &RoundFigures::firstScreen, gtypist), Bound::atMost, 1.0, "x", 2});
     for (std::size_t i = 0; i < subjects().size(); ++i)
         if (subjects()[i].isTasto)
             targets.push_back({std::string("peak memory, ") + subjects()[i].what + ", MB",
-                               each(m.rounds[i], memory), Bound::below, 3.0, "", 2});
-    targets.push_back(
-        {"idle CPU on menu, us/s, every round", pooled(m, idle), Bound::atMost, 0, "", 1, true});
+                               each(m.rounds[i], &RoundFigures::peakMemory), Bound::below, 3.0, "",
+                               2});
+    targets.push_back({"idle CPU on menu, us/s, every round", pooled(m, &RoundFigures::idleCpu),
+                       Bound::atMost, 0, "", 1, true});
     targets.push_back({"heap allocs per drill key, every key", m.allocations[drill], Bound::atMost,
                        0, "", 0, true});
     Rounds lag;
