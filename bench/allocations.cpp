@@ -70,7 +70,7 @@ std::optional<std::vector<double>> allocationsPerKey(const Subject& subject,
     // Every program allocates on its way to the typing; a count of none means the counter
     // was never loaded, not that nothing was allocated.
     if (ready && counter.count() == 0) {
-        failure = std::string("the allocation counter did not load into ") + subject.who;
+        failure = "the allocation counter did not load into " + subject.who;
         return std::nullopt;
     }
     bool typed = ready && program.typeExpectedKeys(gaps, [&](const KeyAnswer&) {

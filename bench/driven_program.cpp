@@ -40,7 +40,7 @@ DrivenProgram::DrivenProgram(const Subject& subject, std::vector<std::string> en
 }
 
 void DrivenProgram::fail(const std::string& what) {
-    failure = std::string(subject_.who) + " " + subject_.what + ": " + what +
+    failure = subject_.who + " " + subject_.what + ": " + what +
               "; the screen:" + shownScreen(run_.screen());
 }
 

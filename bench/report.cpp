@@ -16,8 +16,8 @@ std::string fixed(double value, int decimals) {
     return text;
 }
 
-std::string padded(const std::string& text, int width) {
-    // The labels are ASCII; only the width of the cells' own text counts.
+// Every text the tables print is ASCII, so its bytes are its columns.
+std::string rightAligned(const std::string& text, int width) {
     if (static_cast<int>(text.size()) >= width) return text;
     return std::string(static_cast<std::size_t>(width) - text.size(), ' ') + text;
 }
@@ -39,8 +39,8 @@ Spread spreadOf(Rounds values) {
 
 void FigureTable::column(const std::string& top, const std::string& bottom) {
     if (lines_[0].empty()) lines_ = {std::string(labelWidth, ' '), std::string(labelWidth, ' ')};
-    lines_[0] += padded(top, cellWidth);
-    lines_[1] += padded(bottom, cellWidth);
+    lines_[0] += rightAligned(top, cellWidth);
+    lines_[1] += rightAligned(bottom, cellWidth);
 }
 
 void FigureTable::row(const std::string& label, int decimals,
@@ -49,13 +49,13 @@ void FigureTable::row(const std::string& label, int decimals,
     std::string ranges(labelWidth, ' ');
     for (const Rounds& rounds : perColumn) {
         if (rounds.empty()) {
-            medians += padded("-", cellWidth);
+            medians += rightAligned("-", cellWidth);
             ranges += std::string(cellWidth, ' ');
             continue;
         }
         Spread s = spreadOf(rounds);
-        medians += padded(fixed(s.median, decimals), cellWidth);
-        ranges += padded(fixed(s.lowest, decimals) + "-" + fixed(s.highest, decimals), cellWidth);
+        medians += rightAligned(fixed(s.median, decimals), cellWidth);
+        ranges += rightAligned(fixed(s.lowest, decimals) + "-" + fixed(s.highest, decimals), cellWidth);
     }
     lines_.push_back(medians);
     lines_.push_back(ranges);

@@ -45,8 +45,7 @@ std::optional<RoundFigures> measureRound(const Subject& subject,
         if (answer.answered) latencies.push_back(static_cast<double>(answer.latency.count()));
     });
     if (!typed || latencies.empty()) {
-        failure = typed ? std::string(subject.who) + " " + subject.what + " answered no key"
-                        : *program.failure;
+        failure = typed ? subject.who + " " + subject.what + " answered no key" : *program.failure;
         return std::nullopt;
     }
     figures.cpuPerKey = static_cast<double>((program.cpuTime() - cpuBefore).count()) /

@@ -156,7 +156,7 @@ std::vector<Target> ratioTargets(const Measurements& m, const char* what, Figure
                                  std::size_t peer, const char* peerName, double limit) {
     std::vector<Target> targets;
     for (std::size_t i = 0; i < subjects().size(); ++i) {
-        if (!subjects()[i].isTasto) continue;
+        if (!subjects()[i].isTasto()) continue;
         targets.push_back({std::string(what) + ", " + subjects()[i].what + " / " + peerName,
                            ratios(each(m.rounds[i], figure), each(m.rounds[peer], figure)),
                            Bound::atMost, limit, "x", 2});
@@ -169,7 +169,7 @@ std::vector<Target> ratioTargets(const Measurements& m, const char* what, Figure
 Rounds pooled(const Measurements& m, FigureOf figure, std::size_t over = SIZE_MAX) {
     Rounds values;
     for (std::size_t i = 0; i < subjects().size(); ++i) {
-        if (!subjects()[i].isTasto) continue;
+        if (!subjects()[i].isTasto()) continue;
         Rounds own = each(m.rounds[i], figure);
         if (over != SIZE_MAX) own = ratios(own, each(m.rounds[over], figure));
         values.insert(values.end(), own.begin(), own.end());
@@ -191,7 +191,7 @@ void printVerdicts(const Measurements& m) {
     targets.push_back({"first screen, TASTO / gtypist",
                        pooled(m, &RoundFigures::firstScreen, gtypist), Bound::atMost, 1.0, "x", 2});
     for (std::size_t i = 0; i < subjects().size(); ++i)
-        if (subjects()[i].isTasto)
+        if (subjects()[i].isTasto())
             targets.push_back({std::string("peak memory, ") + subjects()[i].what + ", MB",
                                each(m.rounds[i], &RoundFigures::peakMemory), Bound::below, 3.0, "",
                                2});

@@ -32,19 +32,20 @@ struct Echo {
 };
 
 struct Subject {
-    // Who and which case, each at most nine columns: the tables' two heading lines.
-    const char* who;
-    const char* what;
-    bool isTasto;
+    // Who and which case, each at most eleven columns: the tables' two heading lines.
+    std::string who;
+    std::string what;
     std::filesystem::path program;
-    std::vector<std::string> arguments;
+    std::vector<std::string> arguments = {};
     ScreenTest firstScreen;  // the whole first screen is shown
-    Way toMenu;              // from the first screen to the menu it waits on
-    Way toTyping;            // from the menu to the first typed key
+    Way toMenu = {};         // from the first screen to the menu it waits on
+    Way toTyping = {};       // from the menu to the first typed key
     // The key the screen asks for at the typed position, 1 up; UTF-8.
     std::function<std::string(const VtermScreen&, int position)> expectedKey;
     // None where the keys leave no trace to check.
-    std::optional<Echo> echo;
+    std::optional<Echo> echo = std::nullopt;
+
+    bool isTasto() const { return who == "TASTO"; }
 };
 
 // TASTO's character drill, text exercise and speed test, gtypist's first drill, and the
