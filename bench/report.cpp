@@ -55,7 +55,8 @@ void FigureTable::row(const std::string& label, int decimals,
         }
         Spread s = spreadOf(rounds);
         medians += rightAligned(fixed(s.median, decimals), cellWidth);
-        ranges += rightAligned(fixed(s.lowest, decimals) + "-" + fixed(s.highest, decimals), cellWidth);
+        ranges +=
+            rightAligned(fixed(s.lowest, decimals) + "-" + fixed(s.highest, decimals), cellWidth);
     }
     lines_.push_back(medians);
     lines_.push_back(ranges);
