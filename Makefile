@@ -5,7 +5,7 @@ PREFIX ?= /usr/local
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 
-.PHONY: all build run test install bench clean
+.PHONY: all build run test install bench clean web web-run test-web bench-web
 
 all: build
 
@@ -46,4 +46,25 @@ bench:
 	$(BUILD)/bench/side_by_side --rounds $(BENCH_ROUNDS)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(WEB_BUILD)
+
+# The browser edition: `make web` builds the site into build-web/site/ with emscripten,
+# `make web-run` serves it on this machine, `make test-web` drives it in headless chromium.
+# Emscripten's link step runs node, which finds Debian's acorn only through NODE_PATH.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8080
+WEB_ENV = NODE_PATH=/usr/share/nodejs
+
+web:
+	@tools/ensure-deps.sh web
+	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTASTO_TESTS=OFF >/dev/null
+	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+
+web-run: web
+	node tools/serve-site.mjs $(WEB_BUILD)/site $(WEB_PORT)
+
+test-web: web
+	TASTO_SITE=$(WEB_BUILD)/site TASTO_ARTIFACTS=$(WEB_BUILD)/test-artifacts node --test tests/web/
+
+bench-web: web
+	TASTO_SITE=$(WEB_BUILD)/site node bench/web/site_bench.mjs

@@ -6,7 +6,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # folder: the folders it may include. Screens may use one another as long as no two do so
-# both ways; the entry point (shell/main.cpp) alone wires backends in.
+# both ways; the entry points alone wire a backend in: the terminal's (shell/main.cpp) and
+# the browser's (web/main.cpp), each with the folders of its own row below.
 declare -A allowed=(
   [dos]=""
   [screen]="dos"
@@ -21,8 +22,10 @@ declare -A allowed=(
   [guides]="exercise screen dos"
   [shell]="drill lessons text password guides exercise screen dos"
 )
-entry_points="src/shell/main.cpp"
-entry_allowed="platform journal"
+declare -A entry_allowed=(
+  [src/shell/main.cpp]="platform journal"
+  [src/web/main.cpp]="shell password"
+)
 os_header='<(unistd|termios|fcntl|poll|signal|dlfcn|pthread)\.h>|<sys/'
 os_allowed="platform web"
 
@@ -40,7 +43,7 @@ while IFS=: read -r file _ include; do
   [ "$target" = "$from" ] && continue
   edges["$from $target"]=1
   case " ${allowed[$from]-none} " in *" $target "*) continue ;; esac
-  if [[ " $entry_points " == *" $file "* && " $entry_allowed " == *" $target "* ]]; then continue; fi
+  if [[ " ${entry_allowed[$file]-} " == *" $target "* ]]; then continue; fi
   [ -n "${allowed[$from]+set}" ] || { fail "$file: folder $from has no row in the table"; continue; }
   fail "$file includes $target/, which $from/ may not: $include"
 done < <(grep -rn --include='*.h' --include='*.cpp' -E '^#include "[^"/]+/' src)

@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "platform/tone_synth.h"
+#include "dos/tone_synth.h"
 
 namespace tasto {
 namespace {

@@ -7,8 +7,8 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dos/tone_synth.h"
 #include "platform/signal_analysis.h"
-#include "platform/tone_synth.h"
 
 namespace tasto::test {
 namespace {

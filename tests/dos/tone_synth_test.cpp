@@ -1,4 +1,4 @@
-#include "platform/tone_synth.h"
+#include "dos/tone_synth.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest-spi.h>

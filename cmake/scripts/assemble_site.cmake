@@ -1,0 +1,33 @@
+# Lays out the browser edition's site from the page, the built program, the prepared texts
+# and the font, then writes the service worker with the list of the site's files and a
+# version drawn from their content, so that a browser takes up a changed site and keeps
+# the whole of it for visits without a network.
+# Run with cmake -DSITE= -DPAGE= -DPROGRAM= -DTEXTS= -DFONT= -DFONT_LICENSE= -P.
+file(REMOVE_RECURSE ${SITE})
+file(MAKE_DIRECTORY ${SITE}/texts ${SITE}/fonts)
+
+file(GLOB page_files ${PAGE}/*.html ${PAGE}/*.css ${PAGE}/*.js)
+file(COPY ${page_files} ${PROGRAM}.js ${PROGRAM}.wasm DESTINATION ${SITE})
+file(COPY ${FONT} DESTINATION ${SITE}/fonts)
+file(COPY_FILE ${FONT_LICENSE} ${SITE}/fonts/DejaVuSansMono-LICENSE.txt)
+
+# The texts' names: the page looks a typed name up here before fetching it.
+file(GLOB texts RELATIVE ${TEXTS} ${TEXTS}/*.txt)
+list(SORT texts)
+file(COPY ${TEXTS}/ DESTINATION ${SITE}/texts FILES_MATCHING PATTERN "*.txt")
+list(JOIN texts "\",\n  \"" names)
+file(WRITE ${SITE}/texts/index.json "[\n  \"${names}\"\n]\n")
+
+file(GLOB_RECURSE site_files RELATIVE ${SITE} ${SITE}/*)
+list(SORT site_files)
+set(hashes "")
+foreach(name ${site_files})
+  file(SHA256 ${SITE}/${name} hash)
+  string(APPEND hashes "${hash} ${name}\n")
+endforeach()
+string(SHA256 version "${hashes}")
+string(SUBSTRING ${version} 0 16 version)
+list(JOIN site_files "\",\n  \"" listed)
+set(SITE_FILES "[\n  \"./\",\n  \"${listed}\"\n]")
+set(SITE_VERSION ${version})
+configure_file(${PAGE}/sw.js.in ${SITE}/sw.js @ONLY)

@@ -1,0 +1,45 @@
+# The browser edition (configured with emcmake): the program compiled to WebAssembly with
+# Asyncify, so that its key reads and pauses wait without holding the page, and the static
+# site around it in site/: the page, the program, the prepared texts, the font.
+if(NOT EMSCRIPTEN)
+  return()
+endif()
+
+target_compile_options(tasto_core PUBLIC -fexceptions)
+target_link_options(tasto PRIVATE
+  -fexceptions
+  --no-entry
+  -sASYNCIFY
+  -sASYNCIFY_STACK_SIZE=65536
+  -sMODULARIZE
+  -sEXPORT_ES6
+  -sEXPORT_NAME=createTasto
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH
+  -sDYNAMIC_EXECUTION=0
+  -sEXPORTED_RUNTIME_METHODS=ccall)
+set_target_properties(tasto PROPERTIES SUFFIX .js)
+
+find_file(TASTO_WEB_FONT DejaVuSansMono.ttf
+  PATHS /usr/share/fonts/truetype/dejavu NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+find_file(TASTO_WEB_FONT_LICENSE copyright
+  PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+
+file(GLOB TASTO_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
+set(TASTO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
+add_custom_command(
+  OUTPUT ${TASTO_SITE_DIR}/sw.js
+  COMMAND ${CMAKE_COMMAND}
+    -DSITE=${TASTO_SITE_DIR}
+    -DPAGE=${CMAKE_SOURCE_DIR}/web
+    -DPROGRAM=${CMAKE_BINARY_DIR}/tasto
+    -DTEXTS=${TASTO_BUILD_TEXTS_DIR}
+    -DFONT=${TASTO_WEB_FONT}
+    -DFONT_LICENSE=${TASTO_WEB_FONT_LICENSE}
+    -P ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake
+  DEPENDS tasto texts ${TASTO_WEB_PAGE} ${TASTO_SHIPPED_TEXTS}
+    ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake
+  COMMENT "Assembling the site in ${TASTO_SITE_DIR}"
+  VERBATIM)
+add_custom_target(site ALL DEPENDS ${TASTO_SITE_DIR}/sw.js)

@@ -1,0 +1,29 @@
+#include "web/web_clock.h"
+
+#include <emscripten.h>
+
+namespace tasto {
+
+namespace {
+
+// clang-format off
+EM_JS(double, webMillisecondsSinceMidnight, (), {
+    const now = new Date();
+    return ((now.getHours() * 60 + now.getMinutes()) * 60 + now.getSeconds()) * 1000 +
+           now.getMilliseconds();
+});
+// clang-format on
+
+}  // namespace
+
+TimeOfDay WebClock::now() {
+    auto ms = static_cast<long>(webMillisecondsSinceMidnight());
+    return {static_cast<int>(ms / 3600000), static_cast<int>(ms / 60000 % 60),
+            static_cast<int>(ms / 1000 % 60), static_cast<int>(ms / 10 % 100)};
+}
+
+void WebClock::sleepFor(Milliseconds duration) {
+    emscripten_sleep(duration.count() > 0 ? static_cast<unsigned>(duration.count()) : 0);
+}
+
+}  // namespace tasto

@@ -1,0 +1,24 @@
+#pragma once
+// The file services of the browser edition. The working directory is the page's: files
+// kept in the browser's storage (the password file, the user's own texts), each name
+// without a directory. Every other path names a file of the site beside the page, such as
+// texts/ta001.txt; those can be read, never written. The environment is empty.
+
+#include "dos/files.h"
+
+namespace tasto {
+
+class WebFiles final : public FileServices {
+public:
+    std::string environmentValue(const std::string& name) override;
+    std::string searchPath(const std::string& name, std::string_view directories) override;
+    unsigned fileAttributes(const std::string& path) override;
+    std::unique_ptr<ByteFile> openExisting(const std::string& path) override;
+    std::unique_ptr<ByteFile> openForReading(const std::string& path) override;
+    void replaceFile(const std::string& path, std::span<const uint8_t> bytes) override;
+    // A file is stored as one record, written whole or not at all: nothing is left beside it.
+    void removeLeftovers(const std::string&) override {}
+    bool createFile(const std::string& path, std::span<const uint8_t> bytes) override;
+};
+
+}  // namespace tasto

@@ -1,0 +1,49 @@
+// Serves the browser edition's site to this machine only, and prints its address.
+// Usage: node tools/serve-site.mjs DIRECTORY [PORT]; port 0 takes any free one.
+import { createServer } from 'node:http';
+import { readFile, stat } from 'node:fs/promises';
+import { extname, join, normalize, resolve, sep } from 'node:path';
+
+const types = {
+  '.html': 'text/html; charset=utf-8',
+  '.css': 'text/css; charset=utf-8',
+  '.js': 'text/javascript; charset=utf-8',
+  '.json': 'application/json',
+  '.wasm': 'application/wasm',
+  '.ttf': 'font/ttf',
+  '.txt': 'text/plain',
+};
+
+const root = resolve(process.argv[2] ?? 'build-web/site');
+const port = Number(process.argv[3] ?? process.env.PORT ?? 8080);
+
+async function fileFor(urlPath) {
+  let path = normalize(join(root, decodeURIComponent(urlPath)));
+  if (path !== root && !path.startsWith(root + sep)) return null;
+  try {
+    if ((await stat(path)).isDirectory()) path = join(path, 'index.html');
+    return { path, body: await readFile(path) };
+  } catch {
+    return null;
+  }
+}
+
+const server = createServer(async (request, response) => {
+  const file =
+    request.method === 'GET' || request.method === 'HEAD'
+      ? await fileFor(new URL(request.url, 'http://localhost').pathname).catch(() => null)
+      : null;
+  if (!file) {
+    response.writeHead(404, { 'content-type': 'text/plain' }).end('not found\n');
+    return;
+  }
+  response.writeHead(200, {
+    'content-type': types[extname(file.path)] ?? 'application/octet-stream',
+    'cache-control': 'no-cache',
+  });
+  response.end(request.method === 'HEAD' ? undefined : file.body);
+});
+
+server.listen(port, '127.0.0.1', () => {
+  console.log(`TASTO: http://127.0.0.1:${server.address().port}/`);
+});

@@ -1,0 +1,204 @@
+// The page of the browser edition: loads the program, gives it the screen, the keys, the
+// sound and the files, and starts it again when it has ended.
+
+import createTasto from './tasto.js';
+import { dosKeyOf } from './keys.js';
+import { Screen, fitScreen } from './screen.js';
+import { Sound } from './sound.js';
+import { WorkingDirectory } from './storage.js';
+
+const ctrlC = 3;
+// More keys than a person types ahead; beyond them a key is dropped.
+const keyQueueLimit = 256;
+// A text to practise is at most 17,700 bytes; a larger one is still taken, so that the
+// program can say so, but not one that would only fill the browser's storage.
+const ownTextLimit = 1 << 20;
+
+const screenElement = document.getElementById('screen');
+const statusElement = document.getElementById('status');
+const ownTextsElement = document.getElementById('own-texts');
+const restartButton = document.getElementById('restart');
+const addTextButton = document.getElementById('add-text');
+const fileInput = document.getElementById('text-file');
+
+const screen = new Screen(screenElement);
+const sound = new Sound();
+let directory = null;
+let siteTexts = new Set();
+let program = null;
+let running = false;
+
+// Keys taken from the page's events and not yet read by the program, and the program's
+// wait for the next one.
+const keys = [];
+let keyArrived = null;
+
+function setState(state) {
+  document.body.dataset.state = state;
+}
+
+function say(message) {
+  statusElement.textContent = message;
+}
+
+function showOwnTexts() {
+  const texts = directory.names().filter((name) => /\.txt$/i.test(name));
+  ownTextsElement.textContent = texts.length ? `Vaši tekstovi: ${texts.join(', ')}` : '';
+}
+
+function fit() {
+  const bar = document.getElementById('bar').offsetHeight;
+  fitScreen(screenElement, window.innerWidth - 16, window.innerHeight - bar - 16);
+}
+
+// What the program calls: see src/web/.
+const page = {
+  drawRun(column, row, cells) {
+    screen.drawRun(column, row, cells);
+    if (!page.drawn) {
+      page.drawn = true;
+      performance.mark('tasto-first-frame');
+    }
+  },
+  drawn: false,
+  placeCursor: (column, row) => screen.placeCursor(column, row),
+  showNotice: (text) => screen.showNotice(text),
+  ringBell: () => screen.flash(),
+  takeKey: () => (keys.length ? keys.shift() : -1),
+  waitForKey(milliseconds) {
+    if (keys.length) return Promise.resolve();
+    return new Promise((resolve) => {
+      const timer = milliseconds >= 0 ? setTimeout(done, milliseconds) : null;
+      function done() {
+        clearTimeout(timer);
+        keyArrived = null;
+        resolve();
+      }
+      keyArrived = done;
+    });
+  },
+  audioSampleRate: () => sound.sampleRate(),
+  playSamples: (samples) => sound.play(samples),
+  files: {
+    exists: (path) => (isSitePath(path) ? siteTexts.has(path) : directory.has(path)),
+    async read(path) {
+      if (!isSitePath(path)) return directory.get(path) ?? null;
+      if (!siteTexts.has(path)) return null;
+      try {
+        const response = await fetch(path);
+        return response.ok ? new Uint8Array(await response.arrayBuffer()) : null;
+      } catch {
+        return null;
+      }
+    },
+    write: (name, bytes) => directory.write(name, bytes),
+  },
+  programEnded(exitCode, report) {
+    running = false;
+    keys.length = 0;
+    say(report ? `Program je završio: ${report}` : 'Program je završio.');
+  },
+};
+
+// A name without a directory is one of the working directory; any other path a file of
+// the site, such as texts/ta001.txt.
+function isSitePath(path) {
+  return path.includes('/');
+}
+
+function onKey(event) {
+  if (!running) return;
+  const key = dosKeyOf(event);
+  if (key === null) return;
+  // With text selected on the screen, Ctrl+C copies it; without, it ends the program as
+  // Ctrl+Break did.
+  if (key === ctrlC && !window.getSelection().isCollapsed) return;
+  event.preventDefault();
+  sound.start();
+  if (keys.length >= keyQueueLimit) return;
+  keys.push(key);
+  keyArrived?.();
+}
+
+async function addOwnTexts(files) {
+  const added = [];
+  const refused = [];
+  for (const file of files) {
+    if (!/\.txt$/i.test(file.name) || file.size > ownTextLimit) {
+      refused.push(file.name);
+      continue;
+    }
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    if (await directory.write(file.name, bytes)) added.push(file.name);
+    else refused.push(file.name);
+  }
+  const messages = [];
+  if (added.length)
+    messages.push(`Dodano: ${added.join(', ')}. U vježbi teksta (C) upišite ime datoteke.`);
+  if (refused.length)
+    messages.push(`Nije dodano (samo .txt do 1 MB): ${refused.join(', ')}.`);
+  say(messages.join(' '));
+  showOwnTexts();
+}
+
+async function run() {
+  running = true;
+  keys.length = 0;
+  setState('running');
+  restartButton.hidden = true;
+  say(directory.persistent ? '' :
+    'Ovaj preglednik ne čuva datoteke: lozinka i dodani tekstovi vrijede dok je stranica otvorena.');
+  screenElement.focus();
+  try {
+    await program.ccall('tastoRun', 'number', [], [], { async: true });
+  } catch (error) {
+    running = false;
+    say(`Program se srušio: ${error}`);
+    program = null;
+  }
+  setState('ended');
+  restartButton.hidden = false;
+  restartButton.focus();
+}
+
+async function start() {
+  fit();
+  window.addEventListener('resize', fit);
+  window.addEventListener('keydown', onKey);
+  if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
+    navigator.serviceWorker.register('sw.js').catch(() => {});
+
+  restartButton.addEventListener('click', () => (program ? run() : location.reload()));
+  addTextButton.addEventListener('click', () => fileInput.click());
+  fileInput.addEventListener('change', () => {
+    addOwnTexts([...fileInput.files]);
+    fileInput.value = '';
+  });
+  document.addEventListener('dragover', (event) => {
+    event.preventDefault();
+    event.dataTransfer.dropEffect = 'copy';
+    document.body.classList.add('dragging');
+  });
+  document.addEventListener('dragleave', () => document.body.classList.remove('dragging'));
+  document.addEventListener('drop', (event) => {
+    event.preventDefault();
+    document.body.classList.remove('dragging');
+    addOwnTexts([...event.dataTransfer.files]);
+  });
+
+  say('Učitavanje…');
+  const [workingDirectory, texts, module] = await Promise.all([
+    WorkingDirectory.open(),
+    fetch('texts/index.json').then((response) => response.json()),
+    createTasto({ page }),
+    document.fonts.load(`16px 'TASTO Mono'`),
+  ]);
+  directory = workingDirectory;
+  siteTexts = new Set(texts.map((name) => `texts/${name}`));
+  program = module;
+  showOwnTexts();
+  run();
+}
+
+start().catch((error) => say(`TASTO se ne može pokrenuti: ${error}`));
+

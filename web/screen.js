@@ -1,0 +1,126 @@
+// The 80x25 screen as text in the page: a row element per screen row, a span per cell,
+// each span's class naming its DOS colours (f0-f15 foreground, k0-k7 background, b for
+// blink). The program sends the runs of cells that changed since its last frame.
+
+export const columns = 80;
+export const rows = 25;
+
+// Blinking cells and the cursor show for half of this and hide for the other half.
+const blinkPeriodMs = 1000;
+
+export class Screen {
+  constructor(element) {
+    this.element = element;
+    this.cells = [];
+    // Which cells blink (1) and how many do.
+    this.blinks = new Uint8Array(columns * rows);
+    this.blinking = 0;
+    this.cursor = null;
+    this.blinkTimer = null;
+    for (let row = 0; row < rows; ++row) {
+      const line = document.createElement('div');
+      line.className = 'row';
+      for (let column = 0; column < columns; ++column) {
+        const cell = document.createElement('span');
+        cell.textContent = ' ';
+        line.appendChild(cell);
+        this.cells.push(cell);
+      }
+      element.appendChild(line);
+    }
+    document.addEventListener('visibilitychange', () => this.updateBlinking());
+  }
+
+  // `cells` holds, from (column, row) on, one value per cell: code point << 8 | attribute.
+  drawRun(column, row, cells) {
+    let index = (row - 1) * columns + (column - 1);
+    for (const value of cells) {
+      const cell = this.cells[index];
+      const attribute = value & 0xff;
+      const glyph = value >>> 8;
+      cell.textContent = String.fromCodePoint(glyph);
+      cell.className = classOf(glyph, attribute);
+      this.blinking += (attribute >> 7) - this.blinks[index];
+      this.blinks[index] = attribute >> 7;
+      if (cell === this.cursor) cell.classList.add('cursor');
+      ++index;
+    }
+    this.updateBlinking();
+  }
+
+  // The text from the top-left corner in the page's own colours, in place of the screen.
+  showNotice(text) {
+    const characters = [...text];
+    this.cells.forEach((cell, index) => {
+      cell.textContent = characters[index] ?? ' ';
+      cell.className = '';
+    });
+    this.blinks.fill(0);
+    this.blinking = 0;
+    this.placeCursor(0, 0);
+  }
+
+  // Column and row 0 hide the cursor.
+  placeCursor(column, row) {
+    const cell = column > 0 ? this.cells[(row - 1) * columns + (column - 1)] : null;
+    if (cell === this.cursor) return;
+    if (this.cursor) this.cursor.classList.remove('cursor');
+    this.cursor = cell;
+    if (cell) cell.classList.add('cursor');
+    this.updateBlinking();
+  }
+
+  // The screen's text, one line per row, as a user copying it would get it.
+  text() {
+    return Array.from(this.element.children, (line) => line.textContent).join('\n');
+  }
+
+  flash() {
+    this.element.classList.remove('flash');
+    void this.element.offsetWidth;
+    this.element.classList.add('flash');
+  }
+
+  // One timer for all that blinks, running only while something on a visible page does, so
+  // that a still screen costs nothing.
+  updateBlinking() {
+    const wanted = (this.blinking > 0 || this.cursor !== null) && !document.hidden;
+    if (wanted && this.blinkTimer === null) {
+      this.blinkTimer = setInterval(
+        () => this.element.classList.toggle('blink-hidden'), blinkPeriodMs / 2);
+    } else if (!wanted && this.blinkTimer !== null) {
+      clearInterval(this.blinkTimer);
+      this.blinkTimer = null;
+      this.element.classList.remove('blink-hidden');
+    }
+  }
+}
+
+// The block glyphs are painted as the cell's own colour besides being drawn, since glyphs
+// at fractional positions leave hairline seams where blocks should join.
+const blockClasses = new Map([[0x2588, ' full'], [0x2580, ' upper'], [0x2584, ' lower']]);
+
+function classOf(glyph, attribute) {
+  const colours = `f${attribute & 0x0f} k${(attribute >> 4) & 0x07}`;
+  return colours + (attribute & 0x80 ? ' b' : '') + (blockClasses.get(glyph) ?? '');
+}
+
+// Scales the screen to fit the space it has, keeping its aspect. Rows and cells are whole
+// pixels, so that glyphs stand on the pixel grid and box lines meet without seams: the font
+// size makes the glyphs fill the rows, a letter spacing of less than a pixel rounds their
+// advance to the cell width.
+export function fitScreen(element, width, height) {
+  const advancePerEm = 1233 / 2048;   // DejaVu Sans Mono's advance
+  const rowHeightPerEm = 2384 / 2048; // its ascent and descent, where box lines end
+  let rowHeight = Math.floor(height / rows);
+  let fontSize, cellWidth;
+  for (;; --rowHeight) {
+    fontSize = rowHeight / rowHeightPerEm;
+    cellWidth = Math.round(fontSize * advancePerEm);
+    if (rowHeight <= 4 || cellWidth * columns <= width) break;
+  }
+  element.style.setProperty('--row-height', `${rowHeight}px`);
+  element.style.fontSize = `${fontSize}px`;
+  element.style.letterSpacing = `${cellWidth - fontSize * advancePerEm}px`;
+  element.style.width = `${cellWidth * columns}px`;
+}
