@@ -1,0 +1,128 @@
+// The browser edition under test: the built site served on this machine, Debian's chromium
+// driven through puppeteer-core, and the page's screen read back as text and colours.
+
+import { spawn } from 'node:child_process';
+import { mkdirSync } from 'node:fs';
+import { join, resolve } from 'node:path';
+import { createInterface } from 'node:readline';
+import { fileURLToPath } from 'node:url';
+import puppeteer from 'puppeteer-core';
+
+export const sourceDirectory = fileURLToPath(new URL('../..', import.meta.url));
+const root = sourceDirectory;
+export const siteDirectory = resolve(root, process.env.TASTO_SITE ?? 'build-web/site');
+export const artifactsDirectory = resolve(
+  root, process.env.TASTO_ARTIFACTS ?? 'build-web/test-artifacts');
+
+// The DOS colours as the page paints them.
+export const dosColours = [
+  'rgb(0, 0, 0)', 'rgb(0, 0, 170)', 'rgb(0, 170, 0)', 'rgb(0, 170, 170)',
+  'rgb(170, 0, 0)', 'rgb(170, 0, 170)', 'rgb(170, 85, 0)', 'rgb(170, 170, 170)',
+  'rgb(85, 85, 85)', 'rgb(85, 85, 255)', 'rgb(85, 255, 85)', 'rgb(85, 255, 255)',
+  'rgb(255, 85, 85)', 'rgb(255, 85, 255)', 'rgb(255, 255, 85)', 'rgb(255, 255, 255)',
+];
+
+// The site's server, as `make web-run` starts it, on a free port.
+export async function serveSite() {
+  const server = spawn(process.execPath, [join(root, 'tools/serve-site.mjs'), siteDirectory, '0'],
+    { stdio: ['ignore', 'pipe', 'inherit'] });
+  const lines = createInterface({ input: server.stdout });
+  const address = await new Promise((resolveAddress, reject) => {
+    server.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
+    lines.on('line', (line) => {
+      const found = line.match(/http:\/\/\S+/);
+      if (found) resolveAddress(found[0]);
+    });
+  });
+  return { address, stop: () => server.kill() };
+}
+
+export function launchBrowser() {
+  return puppeteer.launch({
+    executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
+    headless: 'new',
+    args: ['--no-sandbox', '--disable-gpu'],
+  });
+}
+
+// A page of the site in a browser context of its own: its own storage, as a first visit.
+export async function visit(browser, address) {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1100, height: 760 });
+  const errors = [];
+  page.on('pageerror', (error) => errors.push(error.message));
+  await page.goto(address);
+  return { context, page, errors };
+}
+
+export function screenRows(page) {
+  return page.evaluate(() =>
+    Array.from(document.querySelectorAll('#screen .row'), (row) => row.textContent));
+}
+
+// The text of `length` cells from (column, row), both from 1.
+export async function textAt(page, column, row, length) {
+  const rows = await screenRows(page);
+  return [...rows[row - 1]].slice(column - 1, column - 1 + length).join('');
+}
+
+// Waits until a row shows the text, and gives the row's number.
+export async function waitForText(page, text, timeout = 10000) {
+  const handle = await page.waitForFunction(
+    (wanted) => {
+      const rows = Array.from(document.querySelectorAll('#screen .row'), (row) => row.textContent);
+      const index = rows.findIndex((row) => row.includes(wanted));
+      return index >= 0 ? index + 1 : false;
+    },
+    { timeout }, text).catch(async (error) => {
+    throw new Error(`no "${text}" on the screen:\n${(await screenRows(page)).join('\n')}\n${error}`);
+  });
+  return handle.jsonValue();
+}
+
+// A cell as it shows: its glyph, its painted colours and whether it blinks.
+export function cellAt(page, column, row) {
+  return page.evaluate((column, row) => {
+    const cell = document.querySelectorAll('#screen .row')[row - 1].children[column - 1];
+    const style = getComputedStyle(cell);
+    return {
+      glyph: cell.textContent,
+      foreground: style.color,
+      background: style.backgroundColor,
+      blink: cell.classList.contains('b'),
+    };
+  }, column, row);
+}
+
+// Types the characters as a keyboard whose layout has them delivers them: one key event
+// each, the character in its `key`, as with č on a Croatian layout.
+export async function typeCharacters(page, text) {
+  const client = await page.createCDPSession();
+  for (const character of text) {
+    const event = { key: character, text: character, unmodifiedText: character };
+    await client.send('Input.dispatchKeyEvent', { type: 'keyDown', ...event });
+    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
+  }
+  await client.detach();
+}
+
+// Taken at the start of the half second in which blinking cells show, so that a person
+// looking at it sees them.
+export async function keepScreenshot(page, name) {
+  mkdirSync(artifactsDirectory, { recursive: true });
+  const screen = await page.$('#screen');
+  if (await screen.evaluate((element) => element.querySelector('.b, .cursor') !== null)) {
+    await screen.evaluate((element) => new Promise((resolve) => {
+      const watch = new MutationObserver(() => {
+        if (element.classList.contains('blink-hidden')) return;
+        watch.disconnect();
+        resolve();
+      });
+      watch.observe(element, { attributes: true, attributeFilter: ['class'] });
+    }));
+  }
+  const path = join(artifactsDirectory, name);
+  await page.screenshot({ path });
+  return path;
+}

@@ -1,0 +1,167 @@
+// The browser edition as a user meets it: the built site served on this machine and used
+// in headless chromium, from the title screen to a password that holds after a reload.
+
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  cellAt, dosColours, keepScreenshot, launchBrowser, screenRows, serveSite, sourceDirectory,
+  textAt, typeCharacters, visit, waitForText,
+} from './harness.mjs';
+
+let server;
+let browser;
+
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+});
+
+async function toMainMenu(page) {
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  await page.keyboard.press('Enter');
+  await waitForText(page, '< Vježbe >');
+}
+
+test('the title screen in its colours and blinking, then Enter to the menu', async () => {
+  const { page, errors } = await visit(browser, server.address);
+  assert.equal(await waitForText(page, 'Program za učenje slijepog tipkanja'), 18);
+  assert.equal(await textAt(page, 33, 1, 15), '< verzija 1.0 >');
+  assert.equal(await textAt(page, 1, 1, 1), '╔');
+  assert.equal(await textAt(page, 79, 25, 1), '╝');
+
+  // The logo: blocks in the accent colour (yellow) and shades in the text colour (white) on
+  // blue, both blinking; the credit line below stands still.
+  const block = await cellAt(page, 5, 3);
+  assert.deepEqual(block, {
+    glyph: '█', foreground: dosColours[14], background: dosColours[1], blink: true });
+  const shade = await cellAt(page, 15, 4);
+  assert.deepEqual(shade, {
+    glyph: '░', foreground: dosColours[15], background: dosColours[1], blink: true });
+  const credit = await cellAt(page, 23, 18);
+  assert.deepEqual(credit, {
+    glyph: 'P', foreground: dosColours[14], background: dosColours[1], blink: false });
+
+  // Blinking hides the blocks' glyphs for a while and shows them again; the credit stays.
+  const seen = await page.evaluate(() => new Promise((resolve) => {
+    const rows = document.querySelectorAll('#screen .row');
+    const colours = () => [rows[2].children[4], rows[17].children[22]]
+      .map((cell) => getComputedStyle(cell).color);
+    const samples = [];
+    const timer = setInterval(() => {
+      samples.push(colours());
+      if (samples.length === 30) {
+        clearInterval(timer);
+        resolve(samples);
+      }
+    }, 50);
+  }));
+  const blockColours = new Set(seen.map(([blockColour]) => blockColour));
+  assert.deepEqual([...blockColours].sort(), [dosColours[14], 'rgba(0, 0, 0, 0)'].sort());
+  assert.ok(seen.every(([, creditColour]) => creditColour === dosColours[14]));
+
+  // The screen is drawn in the font the site ships.
+  assert.ok(await page.evaluate(() => document.fonts.check(`16px 'TASTO Mono'`)));
+  assert.ok(await page.evaluate(() => performance.getEntriesByType('resource')
+    .some((entry) => entry.name.endsWith('/fonts/DejaVuSansMono.ttf'))));
+  await keepScreenshot(page, 'title.png');
+
+  await page.keyboard.press('Enter');
+  await waitForText(page, '< Vježbe >');
+  assert.match((await screenRows(page))[16], /Zvučni signali: Uključeno/);
+  assert.deepEqual(await cellAt(page, 7, 5), {
+    glyph: 'A', foreground: dosColours[14], background: dosColours[1], blink: false });
+  await keepScreenshot(page, 'menu.png');
+  assert.deepEqual(errors, []);
+});
+
+// Position p of the drill's line stands at column 2p + 3 of row 8, typed on row 14.
+const drillPositions = 35;
+const drillColumn = (position) => 2 * position + 3;
+
+test('a lowercase drill typed from the screen with one error, counted in the tally', async () => {
+  const { page, errors } = await visit(browser, server.address);
+  await toMainMenu(page);
+  await page.keyboard.type('s');
+  await waitForText(page, '< Samo mala slova >');
+  await page.keyboard.press('Space');
+  await waitForText(page, 'Iza svaka 3 znaka stavite razmak');
+
+  const dealt = await textAt(page, 1, 8, 80);
+  const expected = [];
+  for (let position = 1; position <= drillPositions; ++position)
+    expected.push([...dealt][drillColumn(position) - 1]);
+  assert.match(expected.join(''), /^([a-zčćđšž]{3} ){8}[a-zčćđšž]{3}$/);
+
+  // The fifth position gets a wrong letter first, then its own.
+  const wrongAt = 4;
+  const wrong = expected[wrongAt] === 'q' ? 'w' : 'q';
+  await typeCharacters(page, expected.slice(0, wrongAt).join('') + wrong);
+  await typeCharacters(page, expected.slice(wrongAt).join(''));
+  await waitForText(page, 'Broj grešaka:');
+  assert.equal(await textAt(page, 3, 17, 20), 'Broj grešaka:      1');
+  assert.equal(await textAt(page, 5, 14, 69), await textAt(page, 5, 8, 69));
+  await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
+
+  await page.keyboard.type('n');
+  await waitForText(page, '< Vježbe >');
+  await page.keyboard.type('g');
+  await waitForText(page, 'Popis znakova sa pripadnim brojem grešaka:');
+  // Rows 6 to 16 hold the three boxes of characters and their counts.
+  const boxes = (await screenRows(page)).slice(5, 16).join('\n');
+  const counts = [...boxes.matchAll(/(\S) (\d+)/g)].map(([entry]) => entry);
+  assert.ok(counts.length > 80, counts.join(' '));
+  assert.deepEqual(counts.filter((entry) => !entry.endsWith(' 0')), [`${expected[wrongAt]} 1`]);
+  assert.deepEqual(errors, []);
+});
+
+test('a prepared text opened in the text practice', async () => {
+  const { page, errors } = await visit(browser, server.address);
+  await toMainMenu(page);
+  await page.keyboard.type('c');
+  await waitForText(page, 'Unesite puno ime datoteke:');
+  await page.keyboard.type('ta001.txt');
+  await page.keyboard.press('Enter');
+  assert.equal(await waitForText(page, '< Vježba na tekstu ta001.txt >'), 1);
+  await page.keyboard.press('Space');
+
+  // The first line to copy is the text's beginning (the site has it in CP852, the
+  // sources in UTF-8).
+  const source = readFileSync(join(sourceDirectory, 'data/texts/ta001.txt'), 'utf8');
+  const firstWords = source.trim().split(/\s+/).slice(0, 4).join(' ');
+  await waitForText(page, firstWords);
+  assert.deepEqual(errors, []);
+});
+
+test('a password set from the menu is asked for after a reload, also without a network', async () => {
+  const { page, errors } = await visit(browser, server.address);
+  await toMainMenu(page);
+  await page.keyboard.type('l');
+  await waitForText(page, 'Lozinka trenutno NIJE postavljena.');
+  await page.keyboard.type('d');
+  await waitForText(page, 'Da');
+  for (let entry = 0; entry < 2; ++entry) {
+    await page.keyboard.type('Tajna7');
+    await page.keyboard.press('Enter');
+  }
+  await waitForText(page, '< Enter - kraj >');
+  await page.keyboard.press('Enter');
+  await waitForText(page, '< Vježbe >');
+
+  // The service worker has the whole site by now; the reload finds no network.
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  await page.reload();
+  assert.equal(await waitForText(page, 'Unesite korisničku lozinku:'), 1);
+  assert.doesNotMatch((await screenRows(page)).join('\n'), /Program za učenje/);
+  await page.keyboard.type('Tajna7');
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  assert.deepEqual(errors, []);
+});
