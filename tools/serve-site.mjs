@@ -44,6 +44,12 @@ const server = createServer(async (request, response) => {
   response.end(request.method === 'HEAD' ? undefined : file.body);
 });
 
+server.on('error', (error) => {
+  console.error(error.code === 'EADDRINUSE'
+    ? `TASTO: port ${port} is taken; choose another, e.g. make web-run WEB_PORT=${port + 1}`
+    : `TASTO: cannot serve the site: ${error.message}`);
+  process.exit(1);
+});
 server.listen(port, '127.0.0.1', () => {
   console.log(`TASTO: http://127.0.0.1:${server.address().port}/`);
 });

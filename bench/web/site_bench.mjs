@@ -1,0 +1,193 @@
+// The browser edition's figures: the size of what a visit loads, the time to the first
+// drawn screen in headless chromium, the main thread's time per key in a drill, and the
+// main thread's time while the page waits. Each figure stands beside a floor measured in
+// the same run: a key typed into a plain text field of the same browser.
+
+import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
+import {
+  launchBrowser, serveSite, siteDirectory, textAt, typeCharacters, visit, waitForText,
+} from '../../tests/web/harness.mjs';
+
+const runs = Number(process.env.TASTO_BENCH_RUNS ?? 7);
+
+function median(values) {
+  const sorted = [...values].sort((a, b) => a - b);
+  return sorted[Math.floor(sorted.length / 2)];
+}
+
+function compressed(path) {
+  const bytes = readFileSync(path);
+  return {
+    raw: bytes.length,
+    gzip: gzipSync(bytes, { level: 9 }).length,
+    brotli: brotliCompressSync(bytes, {
+      params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length,
+  };
+}
+
+function sum(sizes) {
+  return sizes.reduce((a, b) => ({
+    raw: a.raw + b.raw, gzip: a.gzip + b.gzip, brotli: a.brotli + b.brotli }));
+}
+
+function filesUnder(directory) {
+  return readdirSync(directory).flatMap((name) => {
+    const path = join(directory, name);
+    return statSync(path).isDirectory() ? filesUnder(path) : [path];
+  });
+}
+
+const kb = (bytes) => `${(bytes / 1024).toFixed(1)} KiB`;
+const ms = (value) => `${value.toFixed(2)} ms`;
+const results = [];
+function report(name, value, shown, target, met) {
+  results.push({ name, value, shown, target, verdict: met ? 'met' : 'NOT MET' });
+}
+
+// Main-thread time (all tasks: script, style, layout, paint) since the last call.
+async function mainThreadClock(page) {
+  const client = await page.createCDPSession();
+  await client.send('Performance.enable');
+  let last = 0;
+  const read = async () => {
+    const { metrics } = await client.send('Performance.getMetrics');
+    return metrics.find((metric) => metric.name === 'TaskDuration').value * 1000;
+  };
+  last = await read();
+  return async () => {
+    const now = await read();
+    const spent = now - last;
+    last = now;
+    return spent;
+  };
+}
+
+const sleep = (milliseconds) => new Promise((resolve) => setTimeout(resolve, milliseconds));
+
+async function firstFrameTimes(browser, address) {
+  const cold = [];
+  const warm = [];
+  for (let run = 0; run < runs; ++run) {
+    const { context, page } = await visit(browser, address);
+    await waitForText(page, 'Program za učenje');
+    cold.push(await page.evaluate(
+      () => performance.getEntriesByName('tasto-first-frame')[0].startTime));
+    // A second visit: the service worker serves the site from its cache.
+    await page.evaluate(() => navigator.serviceWorker.ready);
+    await page.reload();
+    await waitForText(page, 'Program za učenje');
+    warm.push(await page.evaluate(
+      () => performance.getEntriesByName('tasto-first-frame')[0].startTime));
+    await context.close();
+  }
+  return { cold: median(cold), warm: median(warm) };
+}
+
+// Keys 1 to 34 of a lowercase drill, each typed once the last one has been drawn: the
+// pointer on row 9 stands under the next position.
+async function drillKeyTime(browser, address) {
+  const times = [];
+  for (let run = 0; run < runs; ++run) {
+    const { context, page } = await visit(browser, address);
+    await waitForText(page, 'Program za učenje');
+    await page.keyboard.press('Enter');
+    await waitForText(page, '< Vježbe >');
+    await page.keyboard.type('s');
+    await waitForText(page, '< Samo mala slova >');
+    await page.keyboard.press('Space');
+    await waitForText(page, 'Iza svaka 3 znaka');
+    const dealt = [...(await textAt(page, 1, 8, 80))];
+    const keys = 34;
+    const spent = await mainThreadClock(page);
+    for (let position = 1; position <= keys; ++position) {
+      await typeCharacters(page, dealt[2 * position + 2]);
+      await page.waitForFunction((column) => {
+        const row = document.querySelectorAll('#screen .row')[8];
+        return row.children[column - 1].textContent === '▲';
+      }, { polling: 'mutation' }, 2 * position + 5);
+    }
+    times.push((await spent()) / keys);
+    await context.close();
+  }
+  return median(times);
+}
+
+async function floorKeyTime(browser) {
+  const times = [];
+  for (let run = 0; run < runs; ++run) {
+    const context = await browser.createBrowserContext();
+    const page = await context.newPage();
+    await page.setContent('<textarea autofocus></textarea>');
+    await page.focus('textarea');
+    const keys = 34;
+    const spent = await mainThreadClock(page);
+    for (let key = 0; key < keys; ++key) {
+      await typeCharacters(page, 'a');
+      await page.waitForFunction((length) => document.querySelector('textarea').value.length === length,
+        { polling: 'mutation' }, key + 1);
+    }
+    times.push((await spent()) / keys);
+    await context.close();
+  }
+  return median(times);
+}
+
+// Main-thread milliseconds per second of waiting on a screen, over five seconds.
+async function idleTime(browser, address, reach) {
+  const { context, page } = await visit(browser, address);
+  await waitForText(page, 'Program za učenje');
+  await reach(page);
+  await sleep(1000);
+  const spent = await mainThreadClock(page);
+  await sleep(5000);
+  const perSecond = (await spent()) / 5;
+  await context.close();
+  return perSecond;
+}
+
+const program = sum(['tasto.wasm', 'tasto.js'].map((name) => compressed(join(siteDirectory, name))));
+const page = sum(readdirSync(siteDirectory).filter((name) => /\.(html|css|js)$/.test(name) && name !== 'tasto.js')
+  .map((name) => compressed(join(siteDirectory, name))));
+const site = sum(filesUnder(siteDirectory).map(compressed));
+report('program (tasto.wasm + tasto.js), gzip', program.gzip,
+  `${kb(program.gzip)} (brotli ${kb(program.brotli)}, raw ${kb(program.raw)})`, '< 150 KiB', program.gzip < 150 * 1024);
+report('page (html, css, js), gzip', page.gzip, `${kb(page.gzip)} (raw ${kb(page.raw)})`, '< 20 KiB', page.gzip < 20 * 1024);
+report('whole site with font and texts, gzip', site.gzip, `${kb(site.gzip)} (raw ${kb(site.raw)})`, 'for reference', true);
+
+const server = await serveSite();
+const browser = await launchBrowser();
+try {
+  const first = await firstFrameTimes(browser, server.address);
+  report('first drawn screen, first visit', first.cold, ms(first.cold), '< 1000 ms', first.cold < 1000);
+  report('first drawn screen, second visit', first.warm, ms(first.warm), '< 500 ms', first.warm < 500);
+
+  const perKey = await drillKeyTime(browser, server.address);
+  const floor = await floorKeyTime(browser);
+  report('main thread per key in a drill', perKey, `${ms(perKey)} (${(perKey / floor).toFixed(1)}x a text field's ${ms(floor)})`,
+    '< 8 ms', perKey < 8);
+
+  const toMenu = async (page) => {
+    await page.keyboard.press('Enter');
+    await waitForText(page, '< Vježbe >');
+  };
+  const menu = await idleTime(browser, server.address, toMenu);
+  report('main thread while the menu waits', menu, `${ms(menu)} per s`, '< 1 ms per s', menu < 1);
+  const clock = await idleTime(browser, server.address, async (page) => {
+    await toMenu(page);
+    await page.keyboard.type('t');
+    await sleep(500);
+  });
+  report('main thread while the clock runs', clock, `${ms(clock)} per s`, '< 2 ms per s', clock < 2);
+  const title = await idleTime(browser, server.address, async () => {});
+  report('main thread on the blinking title', title, `${ms(title)} per s`, '< 2 ms per s', title < 2);
+} finally {
+  await browser.close();
+  server.stop();
+}
+
+const width = Math.max(...results.map((result) => result.name.length));
+console.log(`The browser edition in headless chromium (median of ${runs} runs where timed)`);
+for (const result of results)
+  console.log(`  ${result.name.padEnd(width)}  ${result.shown}  [target ${result.target}: ${result.verdict}]`);
