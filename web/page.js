@@ -27,6 +27,7 @@ let directory = null;
 let siteTexts = new Set();
 let program = null;
 let running = false;
+let firstFrameDrawn = false;
 
 // Keys taken from the page's events and not yet read by the program, and the program's
 // wait for the next one.
@@ -37,13 +38,16 @@ function setState(state) {
   document.body.dataset.state = state;
 }
 
+// A line of the bar may grow it, which leaves the screen less room.
 function say(message) {
   statusElement.textContent = message;
+  fit();
 }
 
 function showOwnTexts() {
   const texts = directory.names().filter((name) => /\.txt$/i.test(name));
   ownTextsElement.textContent = texts.length ? `Vaši tekstovi: ${texts.join(', ')}` : '';
+  fit();
 }
 
 function fit() {
@@ -55,12 +59,11 @@ function fit() {
 const page = {
   drawRun(column, row, cells) {
     screen.drawRun(column, row, cells);
-    if (!page.drawn) {
-      page.drawn = true;
+    if (!firstFrameDrawn) {
+      firstFrameDrawn = true;
       performance.mark('tasto-first-frame');
     }
   },
-  drawn: false,
   placeCursor: (column, row) => screen.placeCursor(column, row),
   showNotice: (text) => screen.showNotice(text),
   ringBell: () => screen.flash(),
@@ -96,6 +99,7 @@ const page = {
   programEnded(exitCode, report) {
     running = false;
     keys.length = 0;
+    document.body.dataset.exitCode = exitCode;
     say(report ? `Program je završio: ${report}` : 'Program je završio.');
   },
 };

@@ -70,11 +70,6 @@ export class Screen {
     this.updateBlinking();
   }
 
-  // The screen's text, one line per row, as a user copying it would get it.
-  text() {
-    return Array.from(this.element.children, (line) => line.textContent).join('\n');
-  }
-
   flash() {
     this.element.classList.remove('flash');
     void this.element.offsetWidth;
