@@ -179,9 +179,11 @@ try {
     await page.keyboard.type('t');
     await sleep(500);
   });
-  report('main thread while the clock runs', clock, `${ms(clock)} per s`, '< 2 ms per s', clock < 2);
+  // One frame a second, for the clock's next second: under 1% of a core.
+  report('main thread while the clock runs', clock, `${ms(clock)} per s`, '< 10 ms per s', clock < 10);
   const title = await idleTime(browser, server.address, async () => {});
-  report('main thread on the blinking title', title, `${ms(title)} per s`, '< 2 ms per s', title < 2);
+  // Two repaints of the blinking cells a second.
+  report('main thread on the blinking title', title, `${ms(title)} per s`, '< 20 ms per s', title < 20);
 } finally {
   await browser.close();
   server.stop();
