@@ -5,6 +5,7 @@
 // gives.
 
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,14 @@ namespace tasto {
 // sixteen colours, bold with 30-37 where it has eight and shows bold as bright.
 enum class BrightColours { sgr90, bold };
 
+// What the terminal does beyond the common ANSI set.
+struct TerminalFeatures {
+    BrightColours bright = BrightColours::sgr90;
+    // Whether erasing fills the cells with the colours set, so that one erase (ECH) blanks
+    // a stretch of cells; GNU screen erases in its own colours instead.
+    bool erasesInColour = true;
+};
+
 // The ANSI colour number (0 to 7) of a DOS colour 0 to 7: DOS counts blue, green, red as
 // bits 0, 1, 2, ANSI the other way round.
 constexpr int ansiColour(int dosColour) {
@@ -25,7 +34,7 @@ constexpr int ansiColour(int dosColour) {
 
 class AnsiEncoder {
 public:
-    explicit AnsiEncoder(BrightColours bright = BrightColours::sgr90) : bright_(bright) {}
+    explicit AnsiEncoder(TerminalFeatures features = {}) : features_(features) {}
 
     // Appends what turns the frame the terminal shows into this one.
     void encode(const Frame& frame, std::string& out);
@@ -35,14 +44,19 @@ public:
     void encodeNotice(std::string_view text, std::string& out);
 
 private:
+    class Move;
+
     void moveTo(int column, int row, const TextScreen& screen, std::string& out);
+    void moveAlong(int from, int to, int row, const TextScreen& screen, Move& move) const;
+    std::size_t erasableBlanks(std::span<const Cell> cells) const;
     void setAttribute(uint8_t attribute, std::string& out);
     void hideCursor(std::string& out);
 
-    BrightColours bright_;
+    TerminalFeatures features_;
     int columnOffset_ = 0;
     int rowOffset_ = 0;
-    // The terminal's cursor in screen coordinates; column 0 when unknown.
+    // The terminal's cursor in screen coordinates; column 0 when unknown, one past the last
+    // when it may be waiting to wrap.
     int cursorColumn_ = 0;
     int cursorRow_ = 0;
     // The attribute the terminal's colours are set to, when known.

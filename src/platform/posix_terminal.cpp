@@ -21,15 +21,19 @@ namespace {
 // waits this long before it counts as the Escape key.
 constexpr Milliseconds sequenceWait{30};
 
-// The Linux console has eight colours and shows bold as bright.
-BrightColours brightColoursOfTerminal() {
-    const char* term = std::getenv("TERM");
-    return term && std::strcmp(term, "linux") == 0 ? BrightColours::bold : BrightColours::sgr90;
+// The Linux console has eight colours and shows bold as bright. GNU screen erases in
+// its own colours unless told otherwise; tmux, which may give the same names, does not.
+TerminalFeatures featuresOfTerminal() {
+    std::string_view term = std::getenv("TERM") ? std::getenv("TERM") : "";
+    TerminalFeatures features;
+    if (term == "linux") features.bright = BrightColours::bold;
+    if (term.starts_with("screen") && !std::getenv("TMUX")) features.erasesInColour = false;
+    return features;
 }
 
 }  // namespace
 
-PosixTerminal::PosixTerminal() : out_(STDOUT_FILENO), encoder_(brightColoursOfTerminal()) {}
+PosixTerminal::PosixTerminal() : out_(STDOUT_FILENO), encoder_(featuresOfTerminal()) {}
 
 TerminalSize PosixTerminal::size() {
     winsize size{};

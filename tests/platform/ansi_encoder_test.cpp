@@ -23,7 +23,7 @@ void scribble(TextScreen& screen, std::mt19937& random, int operations) {
         return std::uniform_int_distribution<int>(low, high)(random);
     };
     for (int i = 0; i < operations; ++i) {
-        switch (pick(0, 9)) {
+        switch (pick(0, 10)) {
             case 0: {
                 int left = pick(1, 80), top = pick(1, 25);
                 screen.setWindow(left, top, pick(left, 80), pick(top, 25));
@@ -44,6 +44,9 @@ void scribble(TextScreen& screen, std::mt19937& random, int operations) {
             case 5:
                 screen.moveCursor(pick(1, 80), pick(1, 25));
                 break;
+            case 6:
+                screen.write(std::string(static_cast<std::size_t>(pick(1, 30)), ' '));
+                break;
             default: {
                 std::string text;
                 for (int n = pick(1, 60); n > 0; --n) text += static_cast<char>(pick(0, 255));
@@ -58,7 +61,7 @@ void scribble(TextScreen& screen, std::mt19937& random, int operations) {
 // Frames as the console makes them: each screen's changes against the one before, the
 // first frame and any after the terminal was lost painted whole; and their bytes.
 struct Frames {
-    explicit Frames(BrightColours bright = BrightColours::sgr90) : encoder(bright) {}
+    explicit Frames(TerminalFeatures features = {}) : encoder(features) {}
 
     std::string next(const TextScreen& screen, bool cursorShown = false) {
         runs.clear();
@@ -109,13 +112,13 @@ void expectShownAsModel(const VtermScreen& shown, const TextScreen& model, Brigh
 
 TEST(AnsiEncoder, RandomFramesLeaveTheTerminalShowingTheModel) {
     struct Layout {
-        BrightColours bright;
+        TerminalFeatures features;
         int columns, rows;
     };
     const Layout layouts[] = {
-        {BrightColours::sgr90, 80, 25},
-        {BrightColours::bold, 80, 25},
-        {BrightColours::sgr90, 101, 30},
+        {{BrightColours::sgr90, true}, 80, 25},  {{BrightColours::bold, true}, 80, 25},
+        {{BrightColours::sgr90, false}, 80, 25}, {{BrightColours::sgr90, true}, 101, 30},
+        {{BrightColours::bold, false}, 81, 27},
     };
     for (const Layout& layout : layouts) {
         for (unsigned seed = 1; seed <= 4; ++seed) {
@@ -123,7 +126,7 @@ TEST(AnsiEncoder, RandomFramesLeaveTheTerminalShowingTheModel) {
             VtermScreen shown(layout.columns, layout.rows);
             shown.setBoldIsBright(false);
             shown.feed("\x1b[1;31;45mleft over by the shell\r\n");
-            Frames frames(layout.bright);
+            Frames frames(layout.features);
             int columnOffset = (layout.columns - 80) / 2, rowOffset = (layout.rows - 25) / 2;
             frames.columnOffset = columnOffset;
             frames.rowOffset = rowOffset;
@@ -137,8 +140,10 @@ TEST(AnsiEncoder, RandomFramesLeaveTheTerminalShowingTheModel) {
                 shown.feed(frames.next(model, placed));
                 std::string context = "seed " + std::to_string(seed) + " frame " +
                                       std::to_string(frame) + " " + std::to_string(layout.columns) +
-                                      "x" + std::to_string(layout.rows);
-                expectShownAsModel(shown, model, layout.bright, columnOffset, rowOffset, context);
+                                      "x" + std::to_string(layout.rows) + " " +
+                                      std::to_string(&layout - layouts);
+                expectShownAsModel(shown, model, layout.features.bright, columnOffset, rowOffset,
+                                   context);
                 EXPECT_EQ(shown.cursorVisible(), placed) << context;
                 if (placed) {
                     EXPECT_EQ(shown.cursorColumn(), model.cursorScreenColumn() + columnOffset)
@@ -211,6 +216,64 @@ TEST(AnsiEncoder, ASingleChangedCellCostsAFewBytes) {
     EXPECT_LE(changeEach("č"_cp, false), 12u);
     EXPECT_LE(changeEach("a"_cp, true), 14u);
     expectShownAsModel(shown, model, BrightColours::sgr90, 0, 0, "after single cells");
+}
+
+TEST(AnsiEncoder, TakesTheShortestMoveToTheNextChange) {
+    struct Case {
+        const char* name;
+        int column, row;  // of the change, after a write at 10,5 left the cursor at 11,5
+        int columnOffset;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"the next cell", 11, 5, 0, "x"},
+        {"past a cell", 12, 5, 0, " x"},
+        {"past eight cells", 19, 5, 0, "\x1b[8Cx"},
+        {"two back", 9, 5, 0, "\b\bx"},
+        {"near the row's start", 3, 5, 0, "\r  x"},
+        {"eight back", 3, 5, 10, "\x1b[8Dx"},
+        {"the row below", 11, 6, 0, "\nx"},
+        {"below, a cell back", 10, 6, 0, "\n\bx"},
+        {"the next row's start", 1, 6, 0, "\r\nx"},
+        {"the row's start", 1, 5, 0, "\rx"},
+        {"the row above", 11, 4, 0, "\x1bMx"},
+        {"far down the row", 11, 20, 0, "\x1b[15Bx"},
+        {"far away", 70, 20, 0, "\x1b[20;70Hx"},
+        {"centred, the next row's start", 1, 6, 10, "\n\x1b[10Dx"},
+        {"centred, far away", 70, 20, 10, "\x1b[20;80Hx"},
+    };
+    for (const Case& c : cases) {
+        TextScreen model;
+        Frames frames;
+        frames.columnOffset = c.columnOffset;
+        frames.next(model);
+        model.moveCursor(10, 5);
+        model.write("o");
+        frames.next(model);
+        model.moveCursor(c.column, c.row);
+        model.write("x");
+        EXPECT_EQ(frames.next(model), c.bytes) << c.name;
+    }
+}
+
+TEST(AnsiEncoder, ErasesALongStretchOfBlanksWhereTheTerminalErasesInColour) {
+    TextScreen model;
+    model.setBackground(1);
+    model.clearWindow();
+    model.moveCursor(1, 3);
+    model.write(std::string(30, 'a'));
+    for (bool erases : {true, false}) {
+        Frames frames({BrightColours::sgr90, erases});
+        frames.next(model);
+        TextScreen after = model;
+        after.moveCursor(1, 3);
+        after.write(std::string(20, ' ') + "b");
+        std::string bytes = frames.next(after);
+        if (erases)
+            EXPECT_EQ(bytes, "\x1b[3H\x1b[20X\x1b[20Cb");
+        else
+            EXPECT_EQ(bytes, "\x1b[3H" + std::string(20, ' ') + "b");
+    }
 }
 
 }  // namespace
