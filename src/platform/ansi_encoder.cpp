@@ -141,6 +141,12 @@ void AnsiEncoder::encodeNotice(std::string_view text, std::string& out) {
     out += text;
 }
 
+void AnsiEncoder::forget() {
+    attributeKnown_ = false;
+    cursorColumn_ = 0;
+    cursorShown_ = true;
+}
+
 void AnsiEncoder::hideCursor(std::string& out) {
     if (cursorShown_) out += "\x1b[?25l";
     cursorShown_ = false;

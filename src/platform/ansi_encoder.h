@@ -42,6 +42,9 @@ public:
     void encodeClear(std::string& out);
     // Appends the clear, then the text: the notice shown in place of the screen.
     void encodeNotice(std::string_view text, std::string& out);
+    // Someone else wrote to the terminal: its cursor and colours are no longer known, and
+    // the cursor shows. The next frame must be a repaint.
+    void forget();
 
 private:
     class Move;

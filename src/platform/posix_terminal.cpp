@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "dos/keys.h"
 #include "dos/program_end.h"
 
 namespace tasto {
@@ -20,6 +21,7 @@ namespace {
 // How long the rest of an escape sequence may take after its last byte; a lone Escape
 // waits this long before it counts as the Escape key.
 constexpr Milliseconds sequenceWait{30};
+constexpr uint8_t ctrlZ = 26;
 
 // The Linux console has eight colours and shows bold as bright. GNU screen erases in
 // its own colours unless told otherwise; tmux, which may give the same names, does not.
@@ -56,6 +58,20 @@ bool PosixTerminal::takeChange() {
 void PosixTerminal::takeSignals() {
     if (int signal = tty_.endSignal()) throw ProgramEnd{128 + signal, {}};
     if (tty_.takeResize()) changed_ = true;
+    bool fromOutside = tty_.takeStopRequest();
+    if (suspendTyped_ || fromOutside) {
+        tty_.suspend(suspendTyped_);
+        suspendTyped_ = false;
+        terminalLost();
+    }
+    if (tty_.takeContinued()) terminalLost();
+}
+
+// Whatever the terminal showed is gone, the cursor shown and the colours plain: the
+// console paints the next frame whole.
+void PosixTerminal::terminalLost() {
+    encoder_.forget();
+    changed_ = true;
 }
 
 void PosixTerminal::present(const Frame& frame) {
@@ -129,13 +145,30 @@ void PosixTerminal::readInput(std::vector<uint8_t>& codes) {
     char bytes[256];
     ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (n > 0) {
+        std::size_t first = codes.size();
         decoder_.feed({bytes, static_cast<std::size_t>(n)}, codes);
+        takeCtrlZ(codes, first);
         if (decoder_.pending()) sequenceDeadline_ = SteadyClock::now() + sequenceWait;
         return;
     }
     if (n == 0) throw ProgramEnd{1, "tasto: the terminal's input has ended"};
     if (errno == EINTR || errno == EAGAIN) return;
     failWithError(errno, "cannot read the keyboard");
+}
+
+// Ctrl+Z stops the program as in any terminal program, in the typing exercises too, where
+// code 26 would only be a wrong key or a glyph typed: it is taken out of the keys, and
+// the stop comes before the next of them is read. A decoded key gives both codes of an
+// extended key in one read, so a scan code is never taken for the key.
+void PosixTerminal::takeCtrlZ(std::vector<uint8_t>& codes, std::size_t first) {
+    for (std::size_t i = first; i < codes.size(); ++i) {
+        if (codes[i] == key::extendedKey) {
+            ++i;
+        } else if (codes[i] == ctrlZ) {
+            codes.erase(codes.begin() + static_cast<std::ptrdiff_t>(i--));
+            suspendTyped_ = true;
+        }
+    }
 }
 
 // The way out, ready for any moment: plain colours, the cursor shown at the start of the

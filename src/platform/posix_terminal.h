@@ -23,8 +23,9 @@ public:
     PosixTerminal();
 
     TerminalSize size() override;
-    // SIGINT, SIGTERM and SIGHUP end the program here and in every other call, as does the
-    // end of the terminal's input in readKeys.
+    // A signal that ends the program ends it here and in every other call, as does the end
+    // of the terminal's input in readKeys; a stop asked for (Ctrl+Z, SIGTSTP) happens here
+    // too, and so the program goes on with the terminal lost.
     bool takeChange() override;
     void present(const Frame& frame) override;
     void showNotice(std::string_view text) override;
@@ -36,6 +37,8 @@ private:
     using SteadyClock = std::chrono::steady_clock;
 
     void takeSignals();
+    void terminalLost();
+    void takeCtrlZ(std::vector<uint8_t>& codes, std::size_t first);
     bool waitForInput(std::optional<SteadyClock::time_point> until);
     void readInput(std::vector<uint8_t>& codes);
     void prepareWayOut(int place);
@@ -46,8 +49,10 @@ private:
     KeyDecoder decoder_;
     // The time by which the rest of a started sequence must come.
     SteadyClock::time_point sequenceDeadline_{};
-    // The size changed since the console last asked.
+    // The size changed, or what the terminal showed was lost, since the console last asked.
     bool changed_ = false;
+    // Ctrl+Z came among the keys.
+    bool suspendTyped_ = false;
     // Where the way out puts the prompt, as prepareWayOut takes it; it is prepared again
     // only when that changes. -1 before anything is drawn: nothing to give back then.
     int wayOutPlace_ = -1;

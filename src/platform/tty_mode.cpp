@@ -1,8 +1,10 @@
 #include "platform/tty_mode.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -17,8 +19,16 @@ namespace tasto {
 
 namespace {
 
-constexpr int endSignals[] = {SIGINT, SIGTERM, SIGHUP};
+// The signals that end a program by default, besides the crashes: each ends this one
+// through the usual way out, with the status 128 + its number.
+constexpr int endSignals[] = {SIGINT,  SIGTERM, SIGHUP,    SIGQUIT, SIGPIPE, SIGUSR1,
+                              SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU, SIGXFSZ};
 constexpr int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// After the last key, the way out waits this long for more before the keys are
+// discarded, and this long at most in all: the rest of a paste still coming in is
+// discarded too, instead of running as commands in the shell.
+constexpr int quietBeforeEndMs = 30;
+constexpr int longestDrainMs = 500;
 
 // The way out as the signal handlers see it. A handler may run at any moment, so it only
 // reads what is complete: the next bytes are written into the buffer not in use, then
@@ -34,6 +44,8 @@ struct SignalShared {
     volatile sig_atomic_t raw = 0;
     volatile sig_atomic_t endSignal = 0;
     volatile sig_atomic_t resized = 0;
+    volatile sig_atomic_t stopRequested = 0;
+    volatile sig_atomic_t continued = 0;
     int wakeRead = -1;
     int wakeWrite = -1;
     WayOut wayOut[2]{};
@@ -54,13 +66,30 @@ void writeQuietly(const char* bytes, std::size_t length) {
     }
 }
 
-// Async-signal-safe: only write and tcsetattr. Pending keys are discarded with the raw
-// mode, so none reaches the shell.
-void restoreTerminal() {
+// Async-signal-safe: only write, tcsetattr and tcflush. Queued keys are discarded with the
+// raw mode, and those that came meanwhile after it, so none reaches the shell.
+void restoreTerminal(int queue = TCSAFLUSH) {
     int index = shared.wayOutIndex.load();
     if (index >= 0) writeQuietly(shared.wayOut[index].bytes, shared.wayOut[index].length);
-    if (shared.raw) ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &shared.saved);
+    if (shared.raw) ::tcsetattr(STDIN_FILENO, queue, &shared.saved);
+    if (shared.raw && queue == TCSAFLUSH) ::tcflush(STDIN_FILENO, TCIFLUSH);
     shared.raw = 0;
+}
+
+long millisecondsNow() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1000L + now.tv_nsec / 1000000;
+}
+
+// Reads and drops the keys that keep coming, until none has come for a moment.
+void drainInput() {
+    char bytes[4096];
+    for (long end = millisecondsNow() + longestDrainMs; millisecondsNow() < end;) {
+        pollfd input{STDIN_FILENO, POLLIN, 0};
+        if (::poll(&input, 1, quietBeforeEndMs) <= 0) return;
+        if (::read(STDIN_FILENO, bytes, sizeof bytes) <= 0) return;
+    }
 }
 
 void wake() {
@@ -84,6 +113,20 @@ void onEndSignal(int signal) {
 void onResize(int) {
     int savedErrno = errno;
     shared.resized = 1;
+    wake();
+    errno = savedErrno;
+}
+
+void onStop(int) {
+    int savedErrno = errno;
+    shared.stopRequested = 1;
+    wake();
+    errno = savedErrno;
+}
+
+void onContinue(int) {
+    int savedErrno = errno;
+    shared.continued = 1;
     wake();
     errno = savedErrno;
 }
@@ -129,6 +172,12 @@ termios rawMode(termios mode) {
     return mode;
 }
 
+void enterRawMode() {
+    termios raw = rawMode(shared.saved);
+    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    shared.raw = 1;
+}
+
 }  // namespace
 
 TtyMode::TtyMode() {
@@ -143,20 +192,23 @@ TtyMode::TtyMode() {
     shared.wakeWrite = wakePipe[1];
     shared.endSignal = 0;
     shared.resized = 0;
+    shared.stopRequested = 0;
+    shared.continued = 0;
     for (int signal : endSignals) install(signal, onEndSignal);
     for (int signal : crashSignals) installCrash(signal);
     install(SIGWINCH, onResize);
-    termios raw = rawMode(shared.saved);
-    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-    shared.raw = 1;
+    install(SIGTSTP, onStop);
+    install(SIGCONT, onContinue);
+    enterRawMode();
 }
 
 TtyMode::~TtyMode() {
+    if (shared.raw) drainInput();
     restoreTerminal();
     shared.wayOutIndex.store(-1);
     for (int signal : endSignals) uninstall(signal);
     for (int signal : crashSignals) uninstall(signal);
-    uninstall(SIGWINCH);
+    for (int signal : {SIGWINCH, SIGTSTP, SIGCONT}) uninstall(signal);
     ::close(shared.wakeRead);
     ::close(shared.wakeWrite);
     shared.wakeRead = shared.wakeWrite = -1;
@@ -188,6 +240,44 @@ bool TtyMode::takeResize() {
     if (!shared.resized) return false;
     shared.resized = 0;
     return true;
+}
+
+bool TtyMode::takeStopRequest() {
+    if (!shared.stopRequested) return false;
+    shared.stopRequested = 0;
+    return true;
+}
+
+bool TtyMode::takeContinued() {
+    if (!shared.continued) return false;
+    shared.continued = 0;
+    // Stopped by another hand (SIGSTOP), the program finds the terminal as the shell
+    // left it.
+    enterRawMode();
+    return true;
+}
+
+void TtyMode::suspend(bool wholeGroup) {
+    // Keys typed before the stop stay queued for the program.
+    restoreTerminal(TCSADRAIN);
+    struct sigaction ours {};
+    struct sigaction plain {};
+    plain.sa_handler = SIG_DFL;
+    sigemptyset(&plain.sa_mask);
+    ::sigaction(SIGTSTP, &plain, &ours);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    // The signal is taken before kill returns: the program stops here until SIGCONT.
+    if (wholeGroup)
+        ::kill(0, SIGTSTP);
+    else
+        ::raise(SIGTSTP);
+    ::sigaction(SIGTSTP, &ours, nullptr);
+    shared.stopRequested = 0;
+    shared.continued = 0;
+    enterRawMode();
 }
 
 }  // namespace tasto

@@ -1,8 +1,9 @@
 #pragma once
 // Standard input in raw mode for as long as the object lives, and the signals a terminal
-// program answers. The terminal is given back as it was found on every way out: the
-// destructor, a signal that ends the program, a crash. Keys arrive as bytes with their
-// DOS meaning: Ctrl+C and the like are not turned into signals.
+// program answers. The terminal is given back as it was found, with the keys still queued
+// discarded, on every way out: the destructor, a signal that ends the program, a crash.
+// A stop gives it back for as long as the program is stopped. Keys arrive as bytes with
+// their DOS meaning: Ctrl+C, Ctrl+Z and the like are not turned into signals.
 
 #include <string_view>
 
@@ -30,6 +31,16 @@ public:
     int endSignal() const;
     // True, once, after the terminal was resized.
     bool takeResize();
+    // True, once, after a stop was asked for from outside (SIGTSTP).
+    bool takeStopRequest();
+    // True, once, after the program went on from a stop it did not make itself: the
+    // terminal is raw again, and what it shows may be gone.
+    bool takeContinued();
+
+    // Gives the terminal back and stops, as Ctrl+Z stops a program in a cooked terminal:
+    // the whole process group, or only this process when the stop came from outside.
+    // Returns once the program goes on, the terminal raw again.
+    void suspend(bool wholeGroup);
 };
 
 }  // namespace tasto

@@ -79,7 +79,9 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory, PtyOptions
     pid_ = ::fork();
     if (pid_ < 0) failed("fork");
     if (pid_ == 0) {
-        if (options.controllingTerminal) {
+        if (options.jobControl) {
+            ::setpgid(0, 0);
+        } else if (options.controllingTerminal) {
             ::setsid();
             ::ioctl(slave_, TIOCSCTTY, 0);
         }
@@ -117,6 +119,24 @@ void PtySession::send(std::string_view bytes) {
         if (n < 0) failed("write to the terminal");
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
+}
+
+std::size_t PtySession::sendWhileRunning(std::string_view bytes, milliseconds limit) {
+    auto end = Clock::now() + limit;
+    std::size_t sent = 0;
+    while (sent < bytes.size() && Clock::now() < end) {
+        ssize_t n = ::write(master_, bytes.data() + sent, bytes.size() - sent);
+        if (n > 0) {
+            sent += static_cast<std::size_t>(n);
+            continue;
+        }
+        if (n < 0 && errno != EAGAIN && errno != EINTR) failed("write to the terminal");
+        readOnce(milliseconds(1));
+        int status = 0;
+        if (!status_ && ::waitpid(pid_, &status, WNOHANG) == pid_) status_ = status;
+        if (status_) break;
+    }
+    return sent;
 }
 
 std::size_t PtySession::readOnce(milliseconds wait) {
@@ -208,10 +228,64 @@ std::optional<int> PtySession::waitForExit(milliseconds limit) {
     return status_;
 }
 
+bool PtySession::waitForStop(milliseconds limit) {
+    auto end = Clock::now() + limit;
+    while (Clock::now() < end) {
+        int status = 0;
+        pid_t changed = ::waitpid(pid_, &status, WNOHANG | WUNTRACED);
+        if (changed == pid_ && WIFSTOPPED(status)) break;
+        if (changed == pid_) {
+            status_ = status;
+            return false;
+        }
+        readOnce(milliseconds(10));
+    }
+    // What it wrote on its way to the stop.
+    while (readOnce(milliseconds(0)) > 0) {
+    }
+    return Clock::now() < end;
+}
+
+void PtySession::resume() {
+    ::kill(pid_, SIGCONT);
+}
+
+std::string PtySession::queuedInput() {
+    constexpr std::string_view marker = "end of the queued input";
+    std::string line = std::string(marker) + "\r";
+    std::string_view unsent = line;
+    int flags = ::fcntl(slave_, F_GETFL);
+    ::fcntl(slave_, F_SETFL, flags | O_NONBLOCK);
+    std::string queued;
+    // The line discipline gives the marker's CR back as a newline.
+    std::size_t at = std::string::npos;
+    for (auto end = Clock::now() + milliseconds(5000);
+         at == std::string::npos && Clock::now() < end;) {
+        // Reading makes room for the marker behind what is queued.
+        if (!unsent.empty()) {
+            ssize_t n = ::write(master_, unsent.data(), unsent.size());
+            if (n > 0) unsent.remove_prefix(static_cast<std::size_t>(n));
+        }
+        pollfd readable{slave_, POLLIN, 0};
+        if (::poll(&readable, 1, 10) <= 0) continue;
+        char bytes[4096];
+        ssize_t n = ::read(slave_, bytes, sizeof bytes);
+        if (n > 0) queued.append(bytes, static_cast<std::size_t>(n));
+        at = queued.find(std::string(marker) + "\n");
+    }
+    ::fcntl(slave_, F_SETFL, flags);
+    if (at != std::string::npos) queued.resize(at);
+    return queued;
+}
+
 termios PtySession::mode() const {
     termios mode{};
     if (::tcgetattr(slave_, &mode) != 0) failed("tcgetattr");
     return mode;
+}
+
+void PtySession::setMode(const termios& mode) {
+    if (::tcsetattr(slave_, TCSANOW, &mode) != 0) failed("tcsetattr");
 }
 
 std::chrono::nanoseconds PtySession::cpuTime() const {

@@ -50,6 +50,10 @@ struct PtyOptions {
     // Whether the terminal is the program's controlling terminal, as in a login shell;
     // without, closing it does not send SIGHUP, and only the end of input tells.
     bool controllingTerminal = true;
+    // Whether the program runs as a shell's job would: in a process group of its own in the
+    // test's session, so that a stop (Ctrl+Z, SIGTSTP) stops it until the test resumes it.
+    // The terminal is not its controlling terminal then.
+    bool jobControl = false;
     std::string term = "xterm-256color";
     // Set in the program's environment besides TERM, each as NAME=value.
     std::vector<std::string> environment = {};
@@ -63,6 +67,11 @@ public:
     PtySession& operator=(const PtySession&) = delete;
 
     void send(std::string_view bytes);
+    // Sends as much of the bytes as the program takes before it ends, as a terminal goes on
+    // pasting; returns how many bytes it took.
+    std::size_t sendWhileRunning(std::string_view bytes, milliseconds limit = milliseconds(10000));
+    // What another program writes to the terminal, a shell while this one is stopped, say.
+    void writtenByOthers(std::string_view bytes) { screen_.feed(bytes); }
     // Takes what the program writes until `done` holds of the screen; false when the time
     // ran out first.
     bool waitUntil(const std::function<bool(const VtermScreen&)>& done,
@@ -83,10 +92,18 @@ public:
     // The wait status once the program has ended, or nullopt when it is still running after
     // `limit`.
     std::optional<int> waitForExit(milliseconds limit = milliseconds(5000));
+    // Whether the program has stopped (with jobControl) within `limit`; resume() goes on.
+    bool waitForStop(milliseconds limit = milliseconds(5000));
+    void resume();
+    // The input the terminal still holds for whoever reads it next, the shell once the
+    // program has ended: what comes before a line the test types after it.
+    std::string queuedInput();
 
     // The terminal's mode now, and as it was before the program started.
     termios mode() const;
     const termios& modeAtStart() const { return modeAtStart_; }
+    // Sets the terminal's mode, as a shell does for itself while a job is stopped.
+    void setMode(const termios& mode);
     // CPU time the program has used so far.
     std::chrono::nanoseconds cpuTime() const;
 

@@ -6,6 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <string>
+#include <vector>
+
 #include "e2e/pty_session.h"
 
 namespace tasto::test {
@@ -47,10 +50,13 @@ TEST(TerminalRestore, EndSignalsAndCtrlCEndTheProgramAndGiveTheTerminalBack) {
         int exitCode;
     };
     const Way ways[] = {
-        {"SIGTERM", SIGTERM, 128 + SIGTERM},
-        {"SIGHUP", SIGHUP, 128 + SIGHUP},
-        {"SIGINT", SIGINT, 128 + SIGINT},
-        {"Ctrl+C", 0, 128 + SIGINT},
+        {"SIGTERM", SIGTERM, 128 + SIGTERM}, {"SIGHUP", SIGHUP, 128 + SIGHUP},
+        {"SIGINT", SIGINT, 128 + SIGINT},    {"Ctrl+C", 0, 128 + SIGINT},
+        {"SIGQUIT", SIGQUIT, 128 + SIGQUIT}, {"SIGPIPE", SIGPIPE, 128 + SIGPIPE},
+        {"SIGUSR1", SIGUSR1, 128 + SIGUSR1}, {"SIGUSR2", SIGUSR2, 128 + SIGUSR2},
+        {"SIGALRM", SIGALRM, 128 + SIGALRM}, {"SIGVTALRM", SIGVTALRM, 128 + SIGVTALRM},
+        {"SIGPROF", SIGPROF, 128 + SIGPROF}, {"SIGXCPU", SIGXCPU, 128 + SIGXCPU},
+        {"SIGXFSZ", SIGXFSZ, 128 + SIGXFSZ},
     };
     for (const Way& way : ways) {
         WorkingDirectory dir;
@@ -72,6 +78,100 @@ TEST(TerminalRestore, EndSignalsAndCtrlCEndTheProgramAndGiveTheTerminalBack) {
         EXPECT_EQ(run.screen().cursorRow(), 25) << way.name;
         EXPECT_EQ(run.screen().cursorColumn(), 1) << way.name;
     }
+}
+
+TEST(TerminalRestore, KeysStillComingAtTheEndNeverReachTheShell) {
+    std::string paste;
+    for (int line = 0; line < 8000; ++line) paste += "echo leaked\r";
+    for (bool interrupted : {true, false}) {
+        WorkingDirectory dir;
+        PtySession run(dir.path());
+        ASSERT_TRUE(run.waitUntil(titleShown));
+        if (interrupted) {
+            // Ctrl+C, and a paste that follows it.
+            run.sendWhileRunning("\x03" + paste);
+        } else {
+            run.send("\x1b");
+            ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
+                return s.text(1, 25, 80).find("Pritisnite bilo koju tipku") != std::string::npos;
+            }));
+            // The key that ends the closing screen, pasted with more.
+            run.sendWhileRunning("x" + paste);
+        }
+        std::optional<int> status = run.waitForExit();
+        ASSERT_TRUE(status) << interrupted;
+        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == (interrupted ? 130 : 0))
+            << *status;
+        std::string queued = run.queuedInput();
+        EXPECT_EQ(queued.size(), 0u) << interrupted << ": bytes for the shell";
+    }
+}
+
+PtyOptions asAJob() {
+    PtyOptions options;
+    options.jobControl = true;
+    return options;
+}
+
+// The cells the program left, as `rows` of text from the top: what the test finds again
+// after the program repainted.
+std::vector<std::string> rowsOf(const VtermScreen& s) {
+    std::vector<std::string> rows;
+    for (int row = 1; row <= s.rows(); ++row) rows.push_back(s.text(1, row, s.columns()));
+    return rows;
+}
+
+TEST(Suspend, CtrlZAndSIGTSTPStopWithTheTerminalGivenBackAndResumeAsTheyWere) {
+    for (bool typed : {true, false}) {
+        const char* way = typed ? "Ctrl+Z" : "SIGTSTP";
+        WorkingDirectory dir;
+        PtySession run(dir.path(), asAJob());
+        ASSERT_TRUE(run.waitUntil(titleShown)) << way;
+        std::vector<std::string> title = rowsOf(run.screen());
+        if (typed)
+            run.send("\x1a");
+        else
+            run.signal(SIGTSTP);
+        ASSERT_TRUE(run.waitForStop()) << way << " did not stop the program";
+        expectModeRestored(run, way);
+        // The shell writes in its own colours, below the screen.
+        EXPECT_EQ(run.screen().cursorColumn(), 1) << way;
+        EXPECT_EQ(run.screen().cursorRow(), 25) << way;
+        run.writtenByOthers("[1]+  Stopped    tasto");
+        ShownCell shell = run.screen().cell(1, 25);
+        EXPECT_EQ(shell.foreground, defaultColour) << way;
+        EXPECT_EQ(shell.background, defaultColour) << way;
+        EXPECT_FALSE(shell.blink) << way;
+        run.writtenByOthers("\r\n$ fg\r\n");
+
+        run.resume();
+        // The screen comes back whole, in raw mode, and the next key acts at once.
+        EXPECT_TRUE(run.waitUntil([&](const VtermScreen& s) { return rowsOf(s) == title; })) << way;
+        expectRaw(run);
+        run.send("\r");
+        EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
+            return s.text(30, 1, 20).find("TASTO") != std::string::npos;
+        })) << way
+            << ": no main menu after the resume";
+    }
+}
+
+TEST(Suspend, AStopFromElsewhereLeavesTheProgramWorkingAfterIt) {
+    WorkingDirectory dir;
+    PtySession run(dir.path(), asAJob());
+    ASSERT_TRUE(run.waitUntil(titleShown));
+    std::vector<std::string> title = rowsOf(run.screen());
+    run.signal(SIGSTOP);
+    ASSERT_TRUE(run.waitForStop());
+    // A shell puts its own modes back while a job is stopped.
+    run.setMode(run.modeAtStart());
+    run.writtenByOthers("\x1b[2J\x1b[H$ fg\r\n");
+    run.resume();
+    EXPECT_TRUE(run.waitUntil([&](const VtermScreen& s) { return rowsOf(s) == title; }));
+    expectRaw(run);
+    run.send("\r");
+    EXPECT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return s.text(30, 1, 20).find("TASTO") != std::string::npos; }));
 }
 
 TEST(TerminalRestore, ACrashGivesTheTerminalBackAndStillEndsTheProgram) {
