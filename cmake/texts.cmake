@@ -8,16 +8,16 @@ set(TASTO_BUILD_TEXTS_DIR ${CMAKE_BINARY_DIR}/texts)
 set(TASTO_SHIPPED_TEXTS "")
 foreach(source ${TASTO_TEXT_SOURCES})
   get_filename_component(name ${source} NAME)
-  set(shipped ${TASTO_BUILD_TEXTS_DIR}/${name})
-  add_custom_command(
-    OUTPUT ${shipped}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${TASTO_BUILD_TEXTS_DIR}
-    COMMAND ${TASTO_ICONV} -f UTF-8 -t CP852 -o ${shipped} ${source}
-    DEPENDS ${source}
-    COMMENT "Converting practice text ${name} to CP852"
-    VERBATIM)
-  list(APPEND TASTO_SHIPPED_TEXTS ${shipped})
+  list(APPEND TASTO_SHIPPED_TEXTS ${TASTO_BUILD_TEXTS_DIR}/${name})
 endforeach()
+# One step for all of them, so the build says it in one line.
+add_custom_command(
+  OUTPUT ${TASTO_SHIPPED_TEXTS}
+  COMMAND ${CMAKE_SOURCE_DIR}/tools/convert-texts.sh ${TASTO_ICONV} ${TASTO_BUILD_TEXTS_DIR}
+          ${TASTO_TEXT_SOURCES}
+  DEPENDS ${TASTO_TEXT_SOURCES} ${CMAKE_SOURCE_DIR}/tools/convert-texts.sh
+  COMMENT "Converting the practice texts to CP852"
+  VERBATIM)
 
 add_custom_target(texts ALL DEPENDS ${TASTO_SHIPPED_TEXTS})
 # The Makefile builds the program alone; the texts come with it.
