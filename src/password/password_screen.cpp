@@ -85,9 +85,10 @@ void showPasswordScreen() {
         if (first != second) {
             showResult(flow.entriesDiffer);
         } else {
+            // Said only once it is true: a failed write ends the program with its report.
+            writePasswordFile(consoleFiles(), first);
             runState().password.isSet = true;
             showResult(flow.entriesAgree);
-            writePasswordFile(consoleFiles(), first);
         }
     }
 

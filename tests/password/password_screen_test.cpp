@@ -237,8 +237,9 @@ TEST(PasswordScreen, AFailedWriteEndsWithTheFatalReportAndNoTraceOfThePassword) 
     EXPECT_NE(run.exitCode(), 0);
     EXPECT_NE(run.report().find("lozinka.dat"), std::string::npos) << run.report();
     EXPECT_EQ(run.report().find("tajna"), std::string::npos) << run.report();
-    // The confirmation was written before the write failed, and stays on the screen.
-    EXPECT_NE(run.row(23).find("Lozinka je postavljena."), std::string::npos) << run.row(23);
+    // Nothing says the password was set.
+    EXPECT_EQ(run.row(23),
+              "│                                                                             │");
     std::vector<fs::path> left;
     for (const auto& entry : fs::directory_iterator(run.directory()))
         left.push_back(entry.path().filename());
