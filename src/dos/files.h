@@ -29,6 +29,17 @@ public:
     virtual void close() = 0;
 };
 
+// What opening a file found: the open file and its attributes, or why there is none.
+struct OpenedFile {
+    std::unique_ptr<ByteFile> file;
+    // Of the open file itself, so that nothing put in its place later can change them. When
+    // it could not be opened, of what bears the name, as far as that can be told.
+    unsigned attributes = 0;
+    // Without a file, the error number of the open: ENOENT when nothing bears the name,
+    // EISDIR when a directory does.
+    int error = 0;
+};
+
 class FileServices {
 public:
     virtual ~FileServices() = default;
@@ -39,15 +50,17 @@ public:
     // of `directories` (separated by ':') that holds it, joined to the name with '/'; empty
     // when there is none. A directory never matches.
     virtual std::string searchPath(const std::string& name, std::string_view directories) = 0;
-    virtual unsigned fileAttributes(const std::string& path) = 0;
 
-    // An existing file for reading and writing; null when that is not possible.
-    virtual std::unique_ptr<ByteFile> openExisting(const std::string& path) = 0;
-    // An existing file for reading only; null when that is not possible.
-    virtual std::unique_ptr<ByteFile> openForReading(const std::string& path) = 0;
+    // An existing file, for reading and writing or for reading only. Opening never waits,
+    // whatever the name turns out to be (a FIFO, a device), and never makes a terminal the
+    // program's own.
+    virtual OpenedFile openExisting(const std::string& path) = 0;
+    virtual OpenedFile openForReading(const std::string& path) = 0;
 
     // Makes `bytes` the content of `path`, replacing whatever file is there: the path names
-    // either the old file or the new one, never a half-written one.
+    // either the old file or the new one, never a half-written one. Where the directory
+    // takes no new file, a file that may be written is rewritten where it is, and given its
+    // old content back when that fails.
     virtual void replaceFile(const std::string& path, std::span<const uint8_t> bytes) = 0;
     // Removes what a replaceFile or createFile of `path` left beside it when a crash or a kill
     // cut it short; a write still under way in another run keeps what it holds.

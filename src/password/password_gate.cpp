@@ -34,7 +34,7 @@ void runPasswordGate() {
 
     // A password write that a kill cut short leaves nothing lasting: this start clears it.
     consoleFiles().removeLeftovers(passwordFileName);
-    std::unique_ptr<ByteFile> file = consoleFiles().openExisting(passwordFileName);
+    std::unique_ptr<ByteFile> file = consoleFiles().openExisting(passwordFileName).file;
     if (!file) fileMissing();
     if (file->size() != static_cast<long>(passwordFileSize)) fileChanged();
     PasswordFileBytes bytes;

@@ -42,10 +42,9 @@ std::string PosixFiles::searchPath(const std::string& name, std::string_view dir
     return "";
 }
 
-unsigned PosixFiles::fileAttributes(const std::string& path) {
-    struct stat info {};
-    if (::stat(path.c_str(), &info) != 0)
-        failWithError(errno, "cannot read the attributes of " + path);
+namespace {
+
+unsigned attributesOf(const std::string& path, const struct stat& info) {
     unsigned bits = 0;
     if ((info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0) bits |= attribute::readOnly;
     std::size_t slash = path.find_last_of('/');
@@ -55,8 +54,6 @@ unsigned PosixFiles::fileAttributes(const std::string& path) {
     if (!S_ISREG(info.st_mode)) bits |= attribute::system;
     return bits;
 }
-
-namespace {
 
 // A descriptor read through a buffer of its own.
 class DescriptorFile final : public ByteFile {
@@ -116,20 +113,37 @@ private:
     bool endSeen_ = false;
 };
 
-std::unique_ptr<ByteFile> openDescriptorFile(const std::string& path, int flags) {
-    int fd = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK);
-    if (fd < 0) return nullptr;
-    return std::make_unique<DescriptorFile>(fd, path);
+// Non-blocking, so that a FIFO or a device opens at once and its attributes refuse it.
+OpenedFile openFile(const std::string& path, int flags) {
+    int descriptor = ::open(path.c_str(), flags | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    struct stat info {};
+    if (descriptor < 0) {
+        int error = errno;
+        // A file it cannot open may still show what keeps it closed: READ ONLY, HIDDEN.
+        if (::stat(path.c_str(), &info) != 0) return {nullptr, 0, error};
+        if (S_ISDIR(info.st_mode)) return {nullptr, 0, EISDIR};
+        return {nullptr, attributesOf(path, info), error};
+    }
+    if (::fstat(descriptor, &info) != 0) {
+        int error = errno;
+        ::close(descriptor);
+        failWithError(error, "cannot read the attributes of " + path);
+    }
+    if (S_ISDIR(info.st_mode)) {
+        ::close(descriptor);
+        return {nullptr, 0, EISDIR};
+    }
+    return {std::make_unique<DescriptorFile>(descriptor, path), attributesOf(path, info), 0};
 }
 
 }  // namespace
 
-std::unique_ptr<ByteFile> PosixFiles::openExisting(const std::string& path) {
-    return openDescriptorFile(path, O_RDWR);
+OpenedFile PosixFiles::openExisting(const std::string& path) {
+    return openFile(path, O_RDWR);
 }
 
-std::unique_ptr<ByteFile> PosixFiles::openForReading(const std::string& path) {
-    return openDescriptorFile(path, O_RDONLY);
+OpenedFile PosixFiles::openForReading(const std::string& path) {
+    return openFile(path, O_RDONLY);
 }
 
 void PosixFiles::replaceFile(const std::string& path, std::span<const uint8_t> bytes) {

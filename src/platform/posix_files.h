@@ -1,6 +1,6 @@
 #pragma once
 // The file and environment services in their POSIX forms: PATH splits on ':' and joins
-// with '/'; the attributes come from stat.
+// with '/'; the attributes come from the open file's fstat.
 
 #include "dos/files.h"
 
@@ -10,9 +10,8 @@ class PosixFiles final : public FileServices {
 public:
     std::string environmentValue(const std::string& name) override;
     std::string searchPath(const std::string& name, std::string_view directories) override;
-    unsigned fileAttributes(const std::string& path) override;
-    std::unique_ptr<ByteFile> openExisting(const std::string& path) override;
-    std::unique_ptr<ByteFile> openForReading(const std::string& path) override;
+    OpenedFile openExisting(const std::string& path) override;
+    OpenedFile openForReading(const std::string& path) override;
     void replaceFile(const std::string& path, std::span<const uint8_t> bytes) override;
     void removeLeftovers(const std::string& path) override;
     bool createFile(const std::string& path, std::span<const uint8_t> bytes) override;

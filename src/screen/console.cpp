@@ -156,9 +156,6 @@ std::string environmentValue(const std::string& name) {
 std::string searchPath(const std::string& name, std::string_view directories) {
     return consoleFiles().searchPath(name, directories);
 }
-unsigned fileAttributes(const std::string& path) {
-    return consoleFiles().fileAttributes(path);
-}
 
 void endProgram(int exitCode) {
     presentScreen();

@@ -98,7 +98,6 @@ void presentScreen();
 FileServices& consoleFiles();
 std::string environmentValue(const std::string& name);
 std::string searchPath(const std::string& name, std::string_view directories);
-unsigned fileAttributes(const std::string& path);
 
 // Ends the program with the exit code; the screen keeps its contents.
 [[noreturn]] void endProgram(int exitCode);

@@ -1,5 +1,6 @@
 #include "text/practice_text.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <initializer_list>
 #include <memory>
@@ -85,10 +86,30 @@ std::string searchedDirectories() {
     return environmentValue("PATH") + ":" + preparedTextsDirectories();
 }
 
-std::string readWholeFile(ByteFile& file) {
+// At most `limit` bytes, whatever the file said of its size: a file may grow while it is
+// read, and a device may never end.
+std::string readAtMost(ByteFile& file, std::size_t limit) {
     std::string bytes;
-    while (!file.atEnd()) bytes += static_cast<char>(file.read());
+    while (bytes.size() < limit && !file.atEnd()) bytes += static_cast<char>(file.read());
     return bytes;
+}
+
+// What has no file under the name, now that the name is opened: it vanished after the
+// search, or a directory took its place.
+bool nothingBearsTheName(int error) {
+    return error == ENOENT || error == ENOTDIR || error == EISDIR;
+}
+
+bool refuseAsMissing(const Text& name) {
+    return refuseAsWarning(">> Datoteka " + quoted(name) +
+                           " ne postoji u trenutnom radnom direktoriju ! <<");
+}
+
+bool refuseAsTooLarge(const Text& name, long size) {
+    return refuse(colour::red, blinking(colour::white),
+                  {Text(">> VAŽNO !!! Datoteka "_cp) + quoted(name) + " je velika " +
+                       std::to_string(size) + " Bytova. <<",
+                   Text(">> Najveća moguća veličina je 17700 Bytova. <<"_cp)});
 }
 
 }  // namespace
@@ -144,28 +165,26 @@ bool loadPracticeText(PracticeText& text) {
 
     // The name is typed in CP852 but the file system names files in UTF-8.
     std::string path = searchPath(cp852ToUtf8(name), searchedDirectories());
-    if (path.empty())
-        return refuseAsWarning(">> Datoteka " + quoted(name) +
-                               " ne postoji u trenutnom radnom direktoriju ! <<");
-    Text words = attributeWords(fileAttributes(path));
+    if (path.empty()) return refuseAsMissing(name);
+    // Opened once: the type, the attributes and the size are all the open file's, so that
+    // nothing put under the name after the search is ever judged or read.
+    OpenedFile opened = consoleFiles().openForReading(path);
+    if (!opened.file && nothingBearsTheName(opened.error)) return refuseAsMissing(name);
+    Text words = attributeWords(opened.attributes);
     if (!words.empty())
         return refuseAsWarning(">> Datoteka " + quoted(name) + " je " + words + " file. <<");
+    if (!opened.file) failWithError(opened.error, "cannot open " + path);
+    ByteFile& file = *opened.file;
 
     useBlinkingAccentColour();
     writeCentred(19, Text("Učitavanje datoteke "_cp) + name + Text(". Molim Vas da pričekate."_cp));
     parkCursor();
-    std::unique_ptr<ByteFile> file = consoleFiles().openForReading(path);
-    if (!file) failWithError(errno, "cannot open " + path);
-    long size = file->size();
-    if (size > practiceFileLimit) {
-        file->close();
-        return refuse(colour::red, blinking(colour::white),
-                      {Text(">> VAŽNO !!! Datoteka "_cp) + quoted(name) + " je velika " +
-                           std::to_string(size) + " Bytova. <<",
-                       Text(">> Najveća moguća veličina je 17700 Bytova. <<"_cp)});
-    }
-    std::string bytes = readWholeFile(*file);
-    file->close();
+    long size = file.size();
+    std::string bytes =
+        size > practiceFileLimit ? "" : readAtMost(file, std::size_t{practiceFileLimit} + 1);
+    file.close();
+    if (size > practiceFileLimit || bytes.size() > std::size_t{practiceFileLimit})
+        return refuseAsTooLarge(name, std::max(size, static_cast<long>(bytes.size())));
     cutPracticeLines(practiceCodes(bytes), text);
     // Exactly as long as the loading line it is written over, so none of that shows.
     if (text.lineCount == 0)

@@ -74,31 +74,19 @@ std::string WebFiles::searchPath(const std::string& name, std::string_view direc
     return "";
 }
 
-unsigned WebFiles::fileAttributes(const std::string& path) {
-    if (!webFileExists(path.c_str()))
-        failWithError(ENOENT, "cannot read the attributes of " + path);
-    std::size_t slash = path.find_last_of('/');
-    bool hidden = path[slash == std::string::npos ? 0 : slash + 1] == '.';
-    return hidden ? attribute::hidden : 0;
-}
-
-std::unique_ptr<ByteFile> WebFiles::openExisting(const std::string& path) {
-    if (!inWorkingDirectory(path)) {
-        errno = EROFS;
-        return nullptr;
-    }
+OpenedFile WebFiles::openExisting(const std::string& path) {
+    if (!inWorkingDirectory(path)) return {nullptr, 0, EROFS};
     return openForReading(path);
 }
 
-std::unique_ptr<ByteFile> WebFiles::openForReading(const std::string& path) {
+OpenedFile WebFiles::openForReading(const std::string& path) {
     double size = webOpenFile(path.c_str());
-    if (size < 0) {
-        errno = ENOENT;
-        return nullptr;
-    }
+    if (size < 0) return {nullptr, 0, ENOENT};
     std::vector<uint8_t> bytes(static_cast<std::size_t>(size));
     webTakeOpenedFile(bytes.data());
-    return std::make_unique<HeldFile>(std::move(bytes));
+    std::size_t slash = path.find_last_of('/');
+    bool hidden = path[slash == std::string::npos ? 0 : slash + 1] == '.';
+    return {std::make_unique<HeldFile>(std::move(bytes)), hidden ? attribute::hidden : 0u, 0};
 }
 
 void WebFiles::replaceFile(const std::string& path, std::span<const uint8_t> bytes) {

@@ -12,9 +12,8 @@ class WebFiles final : public FileServices {
 public:
     std::string environmentValue(const std::string& name) override;
     std::string searchPath(const std::string& name, std::string_view directories) override;
-    unsigned fileAttributes(const std::string& path) override;
-    std::unique_ptr<ByteFile> openExisting(const std::string& path) override;
-    std::unique_ptr<ByteFile> openForReading(const std::string& path) override;
+    OpenedFile openExisting(const std::string& path) override;
+    OpenedFile openForReading(const std::string& path) override;
     void replaceFile(const std::string& path, std::span<const uint8_t> bytes) override;
     // A file is stored as one record, written whole or not at all: nothing is left beside it.
     void removeLeftovers(const std::string&) override {}

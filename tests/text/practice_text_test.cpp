@@ -12,6 +12,8 @@
 #include "dos/cp852.h"
 #include "drill/character_classes.h"
 #include "platform/posix_files.h"
+#include "screen/console.h"
+#include "support/queued_devices.h"
 #include "support/utf8_text.h"
 #include "text/prepared_texts.h"
 #include "text_session.h"
@@ -122,6 +124,17 @@ std::vector<LoaderCase> loaderCases() {
             "read-only and system", "cijev",
             [](const fs::path& dir) { ASSERT_EQ(::mkfifo((dir / "cijev").c_str(), 0444), 0); },
             protectedFile("cijev", " READ ONLY SYSTEM")),
+        refused(
+            "a link to a device", "nula",
+            [](const fs::path& dir) { fs::create_symlink("/dev/zero", dir / "nula"); },
+            protectedFile("nula", " SYSTEM")),
+        loaded(
+            "a link to a file", "veza.txt",
+            [](const fs::path& dir) {
+                writeFile(dir / "cilj.txt", practiceFile(3));
+                fs::create_symlink(dir / "cilj.txt", dir / "veza.txt");
+            },
+            3, practiceLine(1)),
         loaded("17,700 bytes in 300 full lines", "puna.txt", file("puna.txt", memberRun(17'700)),
                299, memberRun(59)),
         refused("17,701 bytes", "velika.txt", file("velika.txt", memberRun(17'701)),
@@ -331,6 +344,166 @@ TEST_F(PracticeLines, CharacterMissingFromTheCodePageStillFollowsACompleteLine) 
     cutPracticeLines(practiceCodes(memberRun(58) + "ž€"), text);
     EXPECT_EQ(text.lineCount, 1);
     EXPECT_EQ(text.lines[0], memberRun(58) + std::string("ž"_cp));
+}
+
+// The real file services, with the test's own step right after the search has found a
+// file and right after the loader has opened it.
+class WatchedFiles final : public FileServices {
+public:
+    std::function<void(const std::string& path)> afterSearch;
+    std::function<void(const std::string& path, OpenedFile& opened)> afterOpen;
+
+    std::string environmentValue(const std::string& name) override {
+        return real_.environmentValue(name);
+    }
+    std::string searchPath(const std::string& name, std::string_view directories) override {
+        std::string path = real_.searchPath(name, directories);
+        if (!path.empty() && afterSearch) afterSearch(path);
+        return path;
+    }
+    OpenedFile openExisting(const std::string& path) override { return real_.openExisting(path); }
+    OpenedFile openForReading(const std::string& path) override {
+        OpenedFile opened = real_.openForReading(path);
+        if (afterOpen) afterOpen(path, opened);
+        return opened;
+    }
+    void replaceFile(const std::string& path, std::span<const uint8_t> bytes) override {
+        real_.replaceFile(path, bytes);
+    }
+    void removeLeftovers(const std::string& path) override { real_.removeLeftovers(path); }
+    bool createFile(const std::string& path, std::span<const uint8_t> bytes) override {
+        return real_.createFile(path, bytes);
+    }
+
+private:
+    PosixFiles real_;
+};
+
+struct LoaderRun {
+    bool loaded;
+    PracticeText text;
+    std::string row19;
+};
+
+// The loader alone on the test's file services: the name typed, then Enter for a refusal.
+LoaderRun loadThrough(FileServices& files, const std::string& typed) {
+    QueuedDevices devices;
+    devices.keys.assign(typed.begin(), typed.end());
+    devices.keys.push_back('\r');
+    devices.keys.push_back('\r');
+    ConsoleBinding binding({devices, devices, devices, files});
+    LoaderRun run{false, {}, {}};
+    run.loaded = loadPracticeText(run.text);
+    std::string codes;
+    for (int column = 1; column <= TextScreen::columns; ++column)
+        codes += static_cast<char>(consoleScreen().cell(column, 19).code);
+    run.row19 = cp852ToUtf8(codes);
+    return run;
+}
+
+class PracticeTextRace : public ::testing::Test {
+protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/tasto-race-XXXXXX";
+        ASSERT_NE(::mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { fs::remove_all(dir_); }
+    fs::path dir_;
+};
+
+// Whatever takes the file's place, the name is judged and read once, when it is opened:
+// what comes under it later is never seen, and what came before is refused by what it is.
+TEST_F(PracticeTextRace, TheFileIsWhatTheOpenFoundWhateverTakesItsPlace) {
+    using Swap = std::function<void(const fs::path&)>;
+    const Swap removed = [](const fs::path& file) { fs::remove(file); };
+    const Swap fifo = [](const fs::path& file) {
+        fs::remove(file);
+        ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0);
+    };
+    const Swap endlessDevice = [](const fs::path& file) {
+        fs::remove(file);
+        fs::create_symlink("/dev/zero", file);
+    };
+    const Swap directory = [](const fs::path& file) {
+        fs::remove(file);
+        fs::create_directory(file);
+    };
+    const Swap otherFile = [](const fs::path& file) {
+        writeFile(file.string() + ".drugi", practiceFile(2));
+        fs::remove(file);
+        fs::create_symlink(file.string() + ".drugi", file);
+    };
+    struct Case {
+        const char* what;
+        bool afterTheOpen;
+        Swap swap;
+        std::string refusal;  // empty when a text loads
+        int lineCount = 0;
+    };
+    const Case cases[] = {
+        {"removed after the search", false, removed, "\" ne postoji"},
+        {"a directory after the search", false, directory, "\" ne postoji"},
+        {"a FIFO after the search", false, fifo, "je  SYSTEM file."},
+        {"an endless device after the search", false, endlessDevice, "je  SYSTEM file."},
+        {"another file after the search", false, otherFile, "", 2},
+        {"removed after the open", true, removed, "", 3},
+        {"a FIFO after the open", true, fifo, "", 3},
+        {"an endless device after the open", true, endlessDevice, "", 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path file = dir_ / "tekst.txt";
+        fs::remove_all(file);
+        writeFile(file, practiceFile(3));
+        WatchedFiles files;
+        auto swap = [&](const std::string& path) {
+            EXPECT_EQ(path, file.string());
+            c.swap(path);
+        };
+        if (c.afterTheOpen)
+            files.afterOpen = [&](const std::string& path, OpenedFile&) { swap(path); };
+        else
+            files.afterSearch = swap;
+
+        LoaderRun run = loadThrough(files, file.string());
+        EXPECT_EQ(run.loaded, c.refusal.empty()) << run.row19;
+        if (c.refusal.empty()) {
+            EXPECT_EQ(run.text.lineCount, c.lineCount);
+        } else {
+            EXPECT_THAT(run.row19, HasSubstr(c.refusal));
+        }
+    }
+}
+
+// A file that says it is small, and reads on forever.
+class EndlessFile final : public ByteFile {
+public:
+    explicit EndlessFile(long& reads) : reads_(reads) {}
+    long size() override { return 100; }
+    bool atEnd() override { return false; }
+    uint8_t read() override {
+        ++reads_;
+        return 'a';
+    }
+    void close() override {}
+
+private:
+    long& reads_;
+};
+
+TEST_F(PracticeTextRace, AFileThatGrowsWhileItIsReadIsReadOnlyPastTheLimit) {
+    const fs::path file = dir_ / "raste.txt";
+    writeFile(file, "a");
+    WatchedFiles files;
+    long reads = 0;
+    files.afterOpen = [&](const std::string&, OpenedFile& opened) {
+        opened.file = std::make_unique<EndlessFile>(reads);
+    };
+    LoaderRun run = loadThrough(files, file.string());
+    EXPECT_FALSE(run.loaded);
+    EXPECT_THAT(run.row19, HasSubstr("je velika 17701 Bytova."));
+    EXPECT_EQ(reads, 17'701);
 }
 
 }  // namespace
