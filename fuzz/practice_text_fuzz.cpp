@@ -1,6 +1,7 @@
 // Whatever file the user names, up to the largest the program accepts and past it: its
-// bytes become the codes UTF-8 or CP852 says, and the codes become lines of exactly 59
-// characters the exercise can ask for, as many as the file completes and follows.
+// bytes become the codes of its UTF-8 or its CP852 reading, whichever gives more to
+// practise, and the codes become lines of exactly 59 characters the exercise can ask for,
+// as many as the file completes and follows.
 
 #include <algorithm>
 #include <cstddef>
@@ -51,45 +52,44 @@ char32_t valueOf(std::string_view character) {
     return value;
 }
 
-bool hasGlyph(char32_t value) {
+// The code showing the character's glyph, its own code below the blank, and 0, which no
+// line takes, for a character the code page lacks.
+char expectedCode(char32_t value) {
+    if (value < 32) return static_cast<char>(value);
     for (int code = 32; code < 256; ++code)
-        if (cp852ToUnicode[code] == value) return true;
-    return false;
+        if (cp852ToUnicode[code] == value) return static_cast<char>(code);
+    return 0;
 }
 
-// A decoded character is its own code below the blank, else the code showing its glyph;
-// a character the code page lacks is 0, which no line takes.
-void checkDecodedCharacter(std::string_view character, uint8_t code) {
-    char32_t value = valueOf(character);
-    if (value < 32)
-        fuzzCheck(code == value, "a control character keeps its code");
-    else if (code != 0)
-        fuzzCheck(code >= 32 && cp852ToUnicode[code] == value,
-                  "a character becomes its glyph's code");
-    else
-        fuzzCheck(!hasGlyph(value), "only a character the code page lacks is dropped");
+std::size_t practised(std::string_view codes) {
+    const CharSet members = practiceCharacters();
+    return static_cast<std::size_t>(std::count_if(codes.begin(), codes.end(), [&](char code) {
+        return members.contains(static_cast<uint8_t>(code));
+    }));
 }
 
+// Read as UTF-8, each character is its code and each byte of no character a 0; read as
+// CP852, the bytes are the codes. The reading with more practised characters wins, and on
+// a tie a file of well-formed UTF-8 with a character past ASCII is UTF-8.
 void checkCodes(std::string_view bytes, const Text& codes) {
+    Text utf8;
     bool wellFormed = true, multiByte = false;
-    std::size_t characters = 0;
-    for (std::size_t at = 0; at < bytes.size() && wellFormed; ++characters) {
+    for (std::size_t at = 0; at < bytes.size();) {
         std::size_t length = wellFormedLength(bytes.substr(at));
-        wellFormed = length > 0;
+        if (length == 0) {
+            wellFormed = false;
+            utf8 += '\0';
+            ++at;
+            continue;
+        }
         multiByte = multiByte || length > 1;
+        utf8 += expectedCode(valueOf(bytes.substr(at, length)));
         at += length;
     }
-    if (!wellFormed || !multiByte) {
-        fuzzCheck(codes == bytes, "a file not in UTF-8 is read as CP852");
-        return;
-    }
-    fuzzCheck(codes.size() == characters, "a UTF-8 file gives one code per character");
-    std::size_t at = 0;
-    for (char code : codes) {
-        std::size_t length = wellFormedLength(bytes.substr(at));
-        checkDecodedCharacter(bytes.substr(at, length), static_cast<uint8_t>(code));
-        at += length;
-    }
+    std::size_t fromUtf8 = practised(utf8), fromCp852 = practised(bytes);
+    bool utf8Wins = fromUtf8 > fromCp852 || (fromUtf8 == fromCp852 && wellFormed && multiByte);
+    fuzzCheck(codes == (utf8Wins ? utf8 : Text(bytes)),
+              "the reading that gives more to practise is taken");
 }
 
 // Line k is the k-th run of 59 of the file's members, and it is practised when the file goes

@@ -17,9 +17,45 @@ namespace {
 
 constexpr std::size_t typedNameCapacity = 255;
 
-// Stands for a decoded character CP852 lacks: no line takes it, yet it is still more of
-// the file after a complete line.
+// Stands for a decoded character CP852 lacks, or a byte of no UTF-8 character: no line
+// takes it, yet it is still more of the file after a complete line.
 constexpr char missingFromCodePage = 0;
+
+struct Utf8Reading {
+    Text codes;
+    bool wellFormed = true;
+    bool multiByte = false;
+};
+
+Utf8Reading readAsUtf8(std::string_view bytes) {
+    Utf8Reading reading;
+    while (!bytes.empty()) {
+        std::optional<Utf8Char> next = decodeUtf8(bytes);
+        if (!next) {
+            reading.wellFormed = false;
+            reading.codes += missingFromCodePage;
+            bytes.remove_prefix(1);
+            continue;
+        }
+        reading.multiByte = reading.multiByte || next->length > 1;
+        // Line ends and tabs stay what they are; unicodeToCp852 knows no control codes.
+        if (next->value < 32)
+            reading.codes += static_cast<char>(next->value);
+        else
+            reading.codes +=
+                static_cast<char>(unicodeToCp852(next->value).value_or(missingFromCodePage));
+        bytes.remove_prefix(next->length);
+    }
+    return reading;
+}
+
+// How much of a reading the exercises can ask for.
+std::size_t practisedCount(std::string_view codes) {
+    const CharSet members = practiceCharacters();
+    std::size_t count = 0;
+    for (char code : codes) count += members.contains(static_cast<uint8_t>(code));
+    return count;
+}
 
 void showIntroduction() {
     drawScreenOutline("");
@@ -124,20 +160,12 @@ CharSet practiceCharacters() {
 }
 
 Text practiceCodes(std::string_view fileBytes) {
-    Text decoded;
-    bool multiByte = false;
-    for (std::string_view rest = fileBytes; !rest.empty();) {
-        std::optional<Utf8Char> next = decodeUtf8(rest);
-        if (!next) return Text(fileBytes);
-        multiByte = multiByte || next->length > 1;
-        // Line ends and tabs stay what they are; unicodeToCp852 knows no control codes.
-        if (next->value < 32)
-            decoded += static_cast<char>(next->value);
-        else
-            decoded += static_cast<char>(unicodeToCp852(next->value).value_or(missingFromCodePage));
-        rest.remove_prefix(next->length);
-    }
-    return multiByte ? decoded : Text(fileBytes);
+    const Utf8Reading utf8 = readAsUtf8(fileBytes);
+    const std::size_t fromUtf8 = practisedCount(utf8.codes);
+    const std::size_t fromCp852 = practisedCount(fileBytes);
+    if (fromUtf8 != fromCp852) return fromUtf8 > fromCp852 ? utf8.codes : Text(fileBytes);
+    // Nothing to choose by: a text that is UTF-8 through and through is taken as meant.
+    return utf8.wellFormed && utf8.multiByte ? utf8.codes : Text(fileBytes);
 }
 
 void cutPracticeLines(std::string_view codes, PracticeText& text) {

@@ -28,9 +28,11 @@ struct PracticeText {
 // What a file gives to the lines: the four character classes and the blank.
 CharSet practiceCharacters();
 
-// The file's bytes as CP852 codes. Most text files today are UTF-8: a valid UTF-8 file
-// with at least one multi-byte sequence is decoded, a character CP852 lacks becoming a
-// code no line takes. Every other file is CP852 already and comes back as it is.
+// The file's bytes as CP852 codes. Most text files today are UTF-8, older ones CP852, and
+// many a file reads either way: the reading that gives the exercises more characters to
+// practise wins. Read as UTF-8, a character CP852 lacks and a byte of no UTF-8 character
+// each become a code no line takes; read as CP852, the bytes are the codes. Where both
+// give as much, a file that is UTF-8 throughout is taken as UTF-8.
 Text practiceCodes(std::string_view fileBytes);
 
 // Cuts the codes into lines by count alone, keeping only members of practiceCharacters.

@@ -109,6 +109,8 @@ std::vector<LoaderCase> loaderCases() {
     const PracticeText prepared = preparedText("ta001.txt");
     const std::string utf8Line = croatianLetters + memberRun(45);
     const std::string cp852Line = std::string("čćžšđ ČĆŽŠĐ § "_cp) + memberRun(45);
+    // Each Đ or đ with the letter after it forms a Cyrillic letter when read as UTF-8.
+    const std::string_view bothWays = "Đž Đč, đć i Đž "_cp;
     const std::string droppedBytes = "Dobar\r\ndan,\tkako\nste? ^`~" + std::string("é"_cp);
     return {
         refused("missing name", "nema.txt", nullptr, notFound("nema.txt")),
@@ -160,6 +162,11 @@ std::vector<LoaderCase> loaderCases() {
                completedLine("Dobardan,kakoste? ")),
         loaded("UTF-8 letters", "utf8.txt", file("utf8.txt", utf8Line + "\n"), 1, utf8Line),
         loaded("CP852 letters", "cp852.txt", file("cp852.txt", cp852Line + "\n"), 1, utf8Line),
+        loaded("CP852 that is also valid UTF-8", "oboje.txt",
+               file("oboje.txt", std::string(bothWays) + memberRun(44) + "\n"), 1,
+               cp852ToUtf8(bothWays) + memberRun(44)),
+        loaded("UTF-8 with a stray byte", "zalutao.txt",
+               file("zalutao.txt", "\xFF" + utf8Line + "\n"), 1, utf8Line),
         loaded(
             "only along PATH", "put.txt",
             [](const fs::path& dir) {
@@ -326,12 +333,27 @@ TEST_F(PracticeLines, HoldTheClassesAndTheBlankOnly) {
         EXPECT_FALSE(members.contains(static_cast<uint8_t>(code))) << code;
 }
 
-TEST_F(PracticeLines, DecodeUtf8WithMultiByteSequencesAndTakeEverythingElseAsItIs) {
-    EXPECT_EQ(practiceCodes("čćžšđ ČĆŽŠĐ §\r\n"), std::string("čćžšđ ČĆŽŠĐ §"_cp) + "\r\n");
+TEST_F(PracticeLines, TakeTheReadingThatGivesMoreToPractise) {
     const std::string cp852 = std::string("Žuta kuća"_cp);
-    EXPECT_EQ(practiceCodes(cp852), cp852);
-    EXPECT_EQ(practiceCodes("plain ASCII\n"), "plain ASCII\n");
-    EXPECT_EQ(practiceCodes(""), "");
+    // Đ and ž in CP852, D1 A7, also form a Cyrillic letter in UTF-8, and so on.
+    const std::string cp852AlsoUtf8 = std::string("Đž Đč, đć i Đž"_cp);
+    const std::string zero(1, '\0');
+    struct Case {
+        const char* what;
+        std::string bytes;
+        std::string codes;
+    };
+    const Case cases[] = {
+        {"UTF-8 letters", "čćžšđ ČĆŽŠĐ §\r\n", std::string("čćžšđ ČĆŽŠĐ §"_cp) + "\r\n"},
+        {"CP852 letters", cp852, cp852},
+        {"CP852 that is also valid UTF-8", cp852AlsoUtf8, cp852AlsoUtf8},
+        {"UTF-8 with stray bytes", "ča\xFFj i\xC4 kava",
+         std::string("ča"_cp) + zero + "j i" + zero + " kava"},
+        {"UTF-8 whose letters also read as CP852 letters", "Ćevapi §", std::string("Ćevapi §"_cp)},
+        {"plain ASCII", "plain ASCII\n", "plain ASCII\n"},
+        {"nothing", "", ""},
+    };
+    for (const Case& c : cases) EXPECT_EQ(practiceCodes(c.bytes), c.codes) << c.what;
 
     // A byte order mark, typographic quotes and a dash have no place in code page 852.
     PracticeText text;
