@@ -9,8 +9,8 @@ namespace tasto {
 
 struct ProgramEnd {
     int exitCode = 0;
-    // One line for standard error, written once the terminal is restored; empty on a
-    // normal end.
+    // One line for standard error, written once the terminal is restored: the fatal error
+    // report, or a note on an end that needs one; empty on a plain end.
     std::string report;
 };
 

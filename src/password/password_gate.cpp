@@ -1,5 +1,8 @@
 #include "password/password_gate.h"
 
+#include <cerrno>
+#include <cstring>
+
 #include "dos/colours.h"
 #include "password/password_file.h"
 #include "screen/console.h"
@@ -8,18 +11,25 @@ namespace tasto {
 
 namespace {
 
-[[noreturn]] void stopWith(std::string_view message) {
+// The gate's messages stay on the screen as they are; the note for standard error tells a
+// newcomer what to do about them.
+[[noreturn]] void stopWith(std::string_view message, std::string note = {}) {
     writeText(message);
     newLine();
-    endProgram(0);
+    endProgram(0, std::move(note));
 }
 
-[[noreturn]] void fileMissing() {
-    stopWith(" Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti."_cp);
+[[noreturn]] void fileMissing(int error) {
+    stopWith(" Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti."_cp,
+             error == ENOENT
+                 ? "tasto: no lozinka.dat here; `tasto --init` makes a new one in this directory"
+                 : std::string("tasto: lozinka.dat cannot be opened for reading and writing: ") +
+                       std::strerror(error));
 }
 
 [[noreturn]] void fileChanged() {
-    stopWith(" Datoteka \"Lozinka.dat\" je mijenjana. Program se ne može pokrenuti."_cp);
+    stopWith(" Datoteka \"Lozinka.dat\" je mijenjana. Program se ne može pokrenuti."_cp,
+             "tasto: lozinka.dat was changed; move it away and `tasto --init` makes a new one");
 }
 
 }  // namespace
@@ -34,8 +44,9 @@ void runPasswordGate() {
 
     // A password write that a kill cut short leaves nothing lasting: this start clears it.
     consoleFiles().removeLeftovers(passwordFileName);
-    std::unique_ptr<ByteFile> file = consoleFiles().openExisting(passwordFileName).file;
-    if (!file) fileMissing();
+    OpenedFile opened = consoleFiles().openExisting(passwordFileName);
+    if (!opened.file) fileMissing(opened.error);
+    std::unique_ptr<ByteFile> file = std::move(opened.file);
     if (file->size() != static_cast<long>(passwordFileSize)) fileChanged();
     PasswordFileBytes bytes;
     for (uint8_t& byte : bytes) byte = file->read();

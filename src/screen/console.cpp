@@ -157,9 +157,9 @@ std::string searchPath(const std::string& name, std::string_view directories) {
     return consoleFiles().searchPath(name, directories);
 }
 
-void endProgram(int exitCode) {
+void endProgram(int exitCode, std::string note) {
     presentScreen();
-    throw ProgramEnd{exitCode, {}};
+    throw ProgramEnd{exitCode, std::move(note)};
 }
 
 }  // namespace tasto

@@ -99,7 +99,8 @@ FileServices& consoleFiles();
 std::string environmentValue(const std::string& name);
 std::string searchPath(const std::string& name, std::string_view directories);
 
-// Ends the program with the exit code; the screen keeps its contents.
-[[noreturn]] void endProgram(int exitCode);
+// Ends the program with the exit code; the screen keeps its contents. A note is one line
+// for standard error once the terminal is restored, below the screen.
+[[noreturn]] void endProgram(int exitCode, std::string note = {});
 
 }  // namespace tasto

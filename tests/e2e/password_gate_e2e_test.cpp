@@ -90,7 +90,7 @@ TEST(PasswordGateEndToEnd, TheRightPasswordOpensTheProgram) {
     EXPECT_EQ(run.output().find("tajna"), std::string::npos);
 }
 
-TEST(PasswordGateEndToEnd, WithoutAPasswordFileTheProgramSaysSoAndEnds) {
+TEST(PasswordGateEndToEnd, WithoutAPasswordFileTheProgramSaysSoAndHowToMakeOne) {
     WorkingDirectory dir;
     fs::remove(dir.path() / passwordFileName);
     PtySession run(dir.path());
@@ -98,7 +98,11 @@ TEST(PasswordGateEndToEnd, WithoutAPasswordFileTheProgramSaysSoAndEnds) {
     EXPECT_TRUE(exitedWith(status, 0)) << (status ? *status : -1);
     EXPECT_EQ(run.screen().text(1, 1, 80),
               wholeRow(" Datoteka \"Lozinka.dat\" ne postoji. Program se ne može pokrenuti."));
-    for (int row = 2; row <= 25; ++row)
+    // Below it, once the terminal is restored, what a newcomer can do about it.
+    EXPECT_EQ(run.screen().text(1, 2, 80),
+              wholeRow("tasto: no lozinka.dat here; `tasto --init` makes a new one in this "
+                       "directory"));
+    for (int row = 3; row <= 25; ++row)
         EXPECT_EQ(run.screen().text(1, row, 80), std::string(80, ' ')) << row;
 }
 

@@ -41,7 +41,15 @@ FileBytes altered(const FileBytes& bytes, std::size_t position) {
     return with(bytes, position, bytes[position] ^ 0x5A);
 }
 
-enum class Outcome { missing, changed, startsAtOnce, asks };
+// Below the screen, once the terminal is restored, what a newcomer can do about it.
+const std::string missingNote =
+    "tasto: no lozinka.dat here; `tasto --init` makes a new one in this directory";
+const std::string unopenableNote =
+    "tasto: lozinka.dat cannot be opened for reading and writing: Is a directory";
+const std::string changedNote =
+    "tasto: lozinka.dat was changed; move it away and `tasto --init` makes a new one";
+
+enum class Outcome { missing, unopenable, changed, startsAtOnce, asks };
 
 struct GateCase {
     std::string name;
@@ -69,7 +77,7 @@ std::vector<GateCase> gateCases() {
         {"no file", [](const fs::path&) {}, Outcome::missing},
         {"a directory of that name",
          [](const fs::path& dir) { fs::create_directory(dir / passwordFileName); },
-         Outcome::missing},
+         Outcome::unopenable},
         {"the name in capitals only",
          [fresh](const fs::path& dir) { writeBytes(dir / "Lozinka.dat", fresh); },
          Outcome::missing},
@@ -94,11 +102,12 @@ std::vector<GateCase> gateCases() {
 }
 
 // The gate's messages stand alone on row 1 of a screen cleared in the colours the console
-// started with, and the program has ended normally.
-void expectStoppedWith(const Session& run, const std::string& message, const std::string& name) {
+// started with, and the program has ended normally with its note.
+void expectStoppedWith(const Session& run, const std::string& message, const std::string& note,
+                       const std::string& name) {
     EXPECT_TRUE(run.ended()) << name;
     EXPECT_EQ(run.exitCode(), 0) << name;
-    EXPECT_EQ(run.report(), "") << name;
+    EXPECT_EQ(run.report(), note) << name;
     EXPECT_EQ(run.row(1), message) << name;
     for (int row = 2; row <= 25; ++row) EXPECT_EQ(run.row(row), "") << name << ", row " << row;
     EXPECT_EQ(run.cursorRow(), 2) << name;
@@ -114,10 +123,13 @@ TEST(PasswordGate, DecidesOnEveryKindOfFile) {
         Session run = Session::fresh({.prepare = c.prepare, .passwordFile = false});
         switch (c.expected) {
             case Outcome::missing:
-                expectStoppedWith(run, missingMessage, c.name);
+                expectStoppedWith(run, missingMessage, missingNote, c.name);
+                break;
+            case Outcome::unopenable:
+                expectStoppedWith(run, missingMessage, unopenableNote, c.name);
                 break;
             case Outcome::changed:
-                expectStoppedWith(run, changedMessage, c.name);
+                expectStoppedWith(run, changedMessage, changedNote, c.name);
                 break;
             case Outcome::startsAtOnce:
                 EXPECT_FALSE(run.ended()) << c.name;
