@@ -48,7 +48,8 @@ public:
     virtual std::string environmentValue(const std::string& name) = 0;
     // `name` itself when the working directory holds such a file, else the first directory
     // of `directories` (separated by ':') that holds it, joined to the name with '/'; empty
-    // when there is none. A directory never matches.
+    // when there is none. A directory never matches. Where no place holds the name as given,
+    // the same places are searched again for it in any case, as DOS names match.
     virtual std::string searchPath(const std::string& name, std::string_view directories) = 0;
 
     // An existing file, for reading and writing or for reading only. Opening never waits,

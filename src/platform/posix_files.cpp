@@ -1,5 +1,6 @@
 #include "platform/posix_files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <cstdlib>
 #include <vector>
 
+#include "dos/file_names.h"
 #include "dos/program_end.h"
 #include "platform/atomic_file_write.h"
 
@@ -25,20 +27,50 @@ bool isFileNotDirectory(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
-}  // namespace
-
-std::string PosixFiles::searchPath(const std::string& name, std::string_view directories) {
-    if (name.empty()) return "";
-    if (isFileNotDirectory(name)) return name;
+// Where the search looks, in order: the name itself, then the name in each directory.
+std::vector<std::string> placesOf(const std::string& name, std::string_view directories) {
+    std::vector<std::string> places{name};
     while (!directories.empty()) {
         std::size_t colon = directories.find(':');
         std::string directory(directories.substr(0, colon));
         directories = colon == std::string_view::npos ? "" : directories.substr(colon + 1);
         if (directory.empty()) continue;
         if (directory.back() != '/') directory += '/';
-        std::string candidate = directory + name;
-        if (isFileNotDirectory(candidate)) return candidate;
+        places.push_back(directory + name);
     }
+    return places;
+}
+
+// The file beside the place whose name is the place's own but for case, the first by its
+// bytes when several are; empty when none is.
+std::string matchIgnoringCase(const std::string& place) {
+    std::size_t slash = place.find_last_of('/');
+    std::string directory = slash == std::string::npos ? "" : place.substr(0, slash + 1);
+    std::string_view name = std::string_view(place).substr(directory.size());
+    DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!listing) return "";
+    std::string found;
+    while (const dirent* entry = ::readdir(listing)) {
+        if (!sameNameIgnoringCase(entry->d_name, name)) continue;
+        std::string candidate = directory + entry->d_name;
+        if ((found.empty() || candidate < found) && isFileNotDirectory(candidate))
+            found = std::move(candidate);
+    }
+    ::closedir(listing);
+    return found;
+}
+
+}  // namespace
+
+std::string PosixFiles::searchPath(const std::string& name, std::string_view directories) {
+    if (name.empty()) return "";
+    const std::vector<std::string> places = placesOf(name, directories);
+    for (const std::string& place : places)
+        if (isFileNotDirectory(place)) return place;
+    // A name typed the DOS way, in capitals, still finds its file, but only where no place
+    // has a file of exactly that name.
+    for (const std::string& place : places)
+        if (std::string found = matchIgnoringCase(place); !found.empty()) return found;
     return "";
 }
 

@@ -192,6 +192,28 @@ std::vector<LoaderCase> loaderCases() {
                 ::setenv("PATH", (dir / "drugdje").c_str(), 1);
             },
             3, practiceLine(1)),
+        loaded("a name in capitals", "MOJ.TXT", file("moj.txt", practiceFile(2)), 2,
+               practiceLine(1)),
+        refused("a hidden name in capitals", ".SKRIVEN.TXT", file(".skriven.txt", practiceFile(2)),
+                protectedFile(".SKRIVEN.TXT", " HIDDEN")),
+        refused("a name in capitals that is not there", "NEMA.TXT",
+                file("ima.txt", practiceFile(2)), notFound("NEMA.TXT")),
+        loaded(
+            "the name as typed along PATH before another case here", "oba.txt",
+            [](const fs::path& dir) {
+                fs::create_directory(dir / "drugdje");
+                writeFile(dir / "drugdje" / "oba.txt", practiceFile(3));
+                writeFile(dir / "OBA.txt", practiceLine(5) + "\n");
+                ::setenv("PATH", (dir / "drugdje").c_str(), 1);
+            },
+            3, practiceLine(1)),
+        loaded(
+            "a prepared text in capitals", "TA001.TXT",
+            [](const fs::path& dir) {
+                fs::create_directory(dir / "prazno");
+                ::setenv("PATH", (dir / "prazno").c_str(), 1);
+            },
+            prepared.lineCount, cp852ToUtf8(prepared.lines[0])),
         loaded(
             "only among the prepared texts", "ta001.txt",
             [](const fs::path& dir) {
@@ -257,6 +279,13 @@ TEST(PracticeTextLoading, NameTypedWithCroatianLettersFindsItsFile) {
     run.keys(" ");
     EXPECT_EQ(run.text(55, 3, 12), "Rečenica 1/4");
     EXPECT_EQ(run.text(24, 1, 33), "< Vježba na tekstu vježba.txt >  ");
+}
+
+TEST(PracticeTextLoading, ANameInAnotherCaseKeepsItsTypedFormInTheHeader) {
+    Session run = typeTextName("VJEŽBA.TXT", file("vježba.txt", practiceFile(4)));
+    run.keys(" ");
+    EXPECT_EQ(run.text(55, 3, 12), "Rečenica 1/4");
+    EXPECT_EQ(run.text(24, 1, 33), "< Vježba na tekstu VJEŽBA.TXT >  ");
 }
 
 TEST(PracticeTextLoading, RefusalBlinksOnRedWithAWarningAndWaitsForEnter) {
