@@ -8,7 +8,7 @@ CMAKE_FLAGS ?=
 # Each step says what it does in a line: no line for every directory make enters, only
 # warnings and errors from configuring.
 MAKEFLAGS += --no-print-directory
-CONFIGURE = cmake -S . -B $(BUILD) --log-level=NOTICE -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS)
+CONFIGURE = cmake -S . -B $(BUILD) --log-level=NOTICE $(CMAKE_FLAGS)
 
 .PHONY: all build run test install bench clean web web-run test-web bench-web
 
@@ -34,12 +34,10 @@ test:
 	@cmake --build $(BUILD) -j $(JOBS)
 	@tools/run-suite.sh $(BUILD) -j $(JOBS)
 
-# The program looks for its texts where it is installed, so the prefix is configured in.
-install:
-	@tools/ensure-deps.sh build
-	@$(CONFIGURE)
-	@cmake --build $(BUILD) -j $(JOBS) --target tasto
-	@cmake --install $(BUILD)
+# The installed program finds its texts from where it is, so the prefix is given to the
+# install alone and the build that `make run` and `make test` use stays as it is.
+install: build
+	@cmake --install $(BUILD) --prefix $(PREFIX)
 
 # TASTO side by side with gtypist and a floor program, read through libvterm (a test
 # package); `make bench BENCH_ROUNDS=9` for steadier medians.

@@ -24,6 +24,11 @@ add_custom_target(texts ALL DEPENDS ${TASTO_SHIPPED_TEXTS})
 add_dependencies(tasto texts)
 install(FILES ${TASTO_SHIPPED_TEXTS} DESTINATION ${TASTO_TEXTS_INSTALL_DIR})
 
+# The program in the build tree (build/tasto) reads the build's copy; any other finds the
+# texts relative to itself. The program knows its own file free of links, and so is the
+# build tree's directory here.
+file(REAL_PATH "${CMAKE_BINARY_DIR}" TASTO_BUILD_PROGRAM_DIR)
 target_compile_definitions(tasto_core PRIVATE
-  TASTO_TEXTS_DIR="${TASTO_TEXTS_INSTALL_DIR}"
+  TASTO_TEXTS_FROM_PROGRAM="${TASTO_TEXTS_FROM_PROGRAM}"
+  TASTO_BUILD_PROGRAM_DIR="${TASTO_BUILD_PROGRAM_DIR}"
   TASTO_BUILD_TEXTS_DIR="${TASTO_BUILD_TEXTS_DIR}")

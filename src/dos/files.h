@@ -46,6 +46,10 @@ public:
 
     // The variable's value, empty when it is not set.
     virtual std::string environmentValue(const std::string& name) = 0;
+    // The running program's own file, free of links: an absolute path, or a bare name for
+    // a program among the working directory's files (as the browser's is, beside its page);
+    // empty when that cannot be told.
+    virtual std::string programPath() = 0;
     // `name` itself when the working directory holds such a file, else the first directory
     // of `directories` (separated by ':') that holds it, joined to the name with '/'; empty
     // when there is none. A directory never matches. Where no place holds the name as given,

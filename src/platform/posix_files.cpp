@@ -15,29 +15,54 @@
 
 namespace tasto {
 
-std::string PosixFiles::environmentValue(const std::string& name) {
-    const char* value = std::getenv(name.c_str());
-    return value ? value : "";
-}
-
 namespace {
+
+// The directories of a list like PATH, each ending in '/'; empty entries are left out.
+std::vector<std::string> directoriesOf(std::string_view list) {
+    std::vector<std::string> directories;
+    while (!list.empty()) {
+        std::size_t colon = list.find(':');
+        std::string directory(list.substr(0, colon));
+        list = colon == std::string_view::npos ? "" : list.substr(colon + 1);
+        if (directory.empty()) continue;
+        if (directory.back() != '/') directory += '/';
+        directories.push_back(std::move(directory));
+    }
+    return directories;
+}
 
 bool isFileNotDirectory(const std::string& path) {
     struct stat info {};
     return !path.empty() && ::stat(path.c_str(), &info) == 0 && !S_ISDIR(info.st_mode);
 }
 
+// The program's file from the name it was started by: a name with a slash in it is a path,
+// one without was found along PATH, as a shell finds it.
+std::string programFileOf(const std::string& startedAs) {
+    std::string path = startedAs.find('/') == std::string::npos ? "" : startedAs;
+    if (path.empty()) {
+        const char* searched = std::getenv("PATH");
+        for (const std::string& directory : directoriesOf(searched ? searched : "")) {
+            std::string candidate = directory + startedAs;
+            if (isFileNotDirectory(candidate) && ::access(candidate.c_str(), X_OK) == 0) {
+                path = std::move(candidate);
+                break;
+            }
+        }
+    }
+    if (path.empty()) return "";
+    char* resolved = ::realpath(path.c_str(), nullptr);
+    if (!resolved) return "";
+    std::string real(resolved);
+    std::free(resolved);
+    return real;
+}
+
 // Where the search looks, in order: the name itself, then the name in each directory.
 std::vector<std::string> placesOf(const std::string& name, std::string_view directories) {
     std::vector<std::string> places{name};
-    while (!directories.empty()) {
-        std::size_t colon = directories.find(':');
-        std::string directory(directories.substr(0, colon));
-        directories = colon == std::string_view::npos ? "" : directories.substr(colon + 1);
-        if (directory.empty()) continue;
-        if (directory.back() != '/') directory += '/';
+    for (const std::string& directory : directoriesOf(directories))
         places.push_back(directory + name);
-    }
     return places;
 }
 
@@ -59,22 +84,6 @@ std::string matchIgnoringCase(const std::string& place) {
     ::closedir(listing);
     return found;
 }
-
-}  // namespace
-
-std::string PosixFiles::searchPath(const std::string& name, std::string_view directories) {
-    if (name.empty()) return "";
-    const std::vector<std::string> places = placesOf(name, directories);
-    for (const std::string& place : places)
-        if (isFileNotDirectory(place)) return place;
-    // A name typed the DOS way, in capitals, still finds its file, but only where no place
-    // has a file of exactly that name.
-    for (const std::string& place : places)
-        if (std::string found = matchIgnoringCase(place); !found.empty()) return found;
-    return "";
-}
-
-namespace {
 
 unsigned attributesOf(const std::string& path, const struct stat& info) {
     unsigned bits = 0;
@@ -169,6 +178,31 @@ OpenedFile openFile(const std::string& path, int flags) {
 }
 
 }  // namespace
+
+// Found at once, before anything can change the working directory a relative name means.
+PosixFiles::PosixFiles(const std::string& startedAs)
+    : programPath_(startedAs.empty() ? "" : programFileOf(startedAs)) {}
+
+std::string PosixFiles::environmentValue(const std::string& name) {
+    const char* value = std::getenv(name.c_str());
+    return value ? value : "";
+}
+
+std::string PosixFiles::programPath() {
+    return programPath_;
+}
+
+std::string PosixFiles::searchPath(const std::string& name, std::string_view directories) {
+    if (name.empty()) return "";
+    const std::vector<std::string> places = placesOf(name, directories);
+    for (const std::string& place : places)
+        if (isFileNotDirectory(place)) return place;
+    // A name typed the DOS way, in capitals, still finds its file, but only where no place
+    // has a file of exactly that name.
+    for (const std::string& place : places)
+        if (std::string found = matchIgnoringCase(place); !found.empty()) return found;
+    return "";
+}
 
 OpenedFile PosixFiles::openExisting(const std::string& path) {
     return openFile(path, O_RDWR);

@@ -8,13 +8,21 @@ namespace tasto {
 
 class PosixFiles final : public FileServices {
 public:
+    // `startedAs` is the name the program was started by (argv[0]); empty when the program's
+    // own file does not matter.
+    explicit PosixFiles(const std::string& startedAs = {});
+
     std::string environmentValue(const std::string& name) override;
+    std::string programPath() override;
     std::string searchPath(const std::string& name, std::string_view directories) override;
     OpenedFile openExisting(const std::string& path) override;
     OpenedFile openForReading(const std::string& path) override;
     void replaceFile(const std::string& path, std::span<const uint8_t> bytes) override;
     void removeLeftovers(const std::string& path) override;
     bool createFile(const std::string& path, std::span<const uint8_t> bytes) override;
+
+private:
+    std::string programPath_;
 };
 
 }  // namespace tasto

@@ -149,12 +149,13 @@ int createPasswordFile(Arguments) {
     }
 }
 
-int runProgram() {
+// `startedAs` is the name the program was started by, from which it finds its own texts.
+int runProgram(const char* startedAs) {
     using namespace tasto;
     ProgramEnd end;
     try {
         SystemClock clock;
-        PosixFiles files;
+        PosixFiles files(startedAs);
         PosixTerminal terminal;
         auto speaker = openSpeaker(clock);
         end = runTasto({terminal, *speaker, clock, files});
@@ -170,7 +171,7 @@ int runProgram() {
 
 int main(int argc, char** argv) {
     Arguments arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-    if (arguments.empty()) return runProgram();
+    if (arguments.empty()) return runProgram(argc > 0 ? argv[0] : "");
     std::string_view word = arguments[0];
     for (const Command& command : commands) {
         if (word != command.name && (command.shortName.empty() || word != command.shortName))

@@ -119,7 +119,7 @@ Text attributeWords(unsigned attributes) {
 // The prepared texts are found from any working directory, after everything the user's
 // own PATH offers.
 std::string searchedDirectories() {
-    return environmentValue("PATH") + ":" + preparedTextsDirectories();
+    return environmentValue("PATH") + ":" + preparedTextsDirectory(consoleFiles().programPath());
 }
 
 // At most `limit` bytes, whatever the file said of its size: a file may grow while it is

@@ -2,10 +2,15 @@
 
 namespace tasto {
 
-// A directory that does not exist holds no file, so the build's copy costs an installed
-// program nothing, and the installed texts come first where both are present.
-std::string preparedTextsDirectories() {
-    return std::string(TASTO_TEXTS_DIR) + ":" + TASTO_BUILD_TEXTS_DIR;
+std::string preparedTextsDirectory(std::string_view programPath) {
+    if (programPath.empty()) return "";
+    std::size_t slash = programPath.find_last_of('/');
+    if (slash == std::string_view::npos) return TASTO_TEXTS_FROM_PROGRAM;
+    std::string_view programDirectory = programPath.substr(0, slash);
+    // Only the program the build made finds the build's copy: an installed one never reads
+    // texts from a build tree that may have changed or gone since.
+    if (programDirectory == TASTO_BUILD_PROGRAM_DIR) return TASTO_BUILD_TEXTS_DIR;
+    return std::string(programDirectory) + "/" + TASTO_TEXTS_FROM_PROGRAM;
 }
 
 }  // namespace tasto

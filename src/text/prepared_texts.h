@@ -2,12 +2,16 @@
 // Where the prepared practice texts ta001.txt to ta132.txt are kept.
 
 #include <string>
+#include <string_view>
 
 namespace tasto {
 
-// The directories that hold the prepared texts, separated by ':' like PATH: the installed
-// texts, then the build's own copy, so that a program run from its build directory finds
-// them too. The text practice searches them after the working directory and PATH.
-std::string preparedTextsDirectories();
+// The directory of the prepared texts for the program whose own file is `programPath`: the
+// build's copy for the program in the build tree; beside any other, where an install puts
+// them (<prefix>/bin/tasto, <prefix>/share/tasto/texts), so that an installed tree still
+// finds them when moved or unpacked elsewhere; for a program among the working directory's
+// files (the browser's), there. Empty when the program's file is unknown.
+// The text practice searches it after the working directory and PATH.
+std::string preparedTextsDirectory(std::string_view programPath);
 
 }  // namespace tasto

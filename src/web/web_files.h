@@ -11,6 +11,8 @@ namespace tasto {
 class WebFiles final : public FileServices {
 public:
     std::string environmentValue(const std::string& name) override;
+    // The program is a file of the site beside the page, as its prepared texts are.
+    std::string programPath() override { return "tasto.js"; }
     std::string searchPath(const std::string& name, std::string_view directories) override;
     OpenedFile openExisting(const std::string& path) override;
     OpenedFile openForReading(const std::string& path) override;

@@ -54,7 +54,8 @@ struct Session::State final : Terminal, Speaker, Clock {
     std::filesystem::path directory;
     std::filesystem::path previousDirectory;
     std::thread program;
-    PosixFiles files;
+    // As the program in the build tree, which reads the build's own copy of the texts.
+    PosixFiles files{TASTO_PROGRAM};
 
     // -- Terminal: 80x25 cells that never change
     TerminalSize size() override { return {}; }

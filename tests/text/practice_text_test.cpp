@@ -96,8 +96,10 @@ LoaderCase loaded(const char* what, std::string typed, Prepare prepare, int line
 
 // The prepared text as the loader should cut it, read from where the build put it.
 PracticeText preparedText(const std::string& name) {
-    std::string path = PosixFiles().searchPath(name, preparedTextsDirectories());
-    EXPECT_FALSE(path.empty()) << name << " is not in " << preparedTextsDirectories();
+    PosixFiles files(TASTO_PROGRAM);
+    const std::string directory = preparedTextsDirectory(files.programPath());
+    std::string path = files.searchPath(name, directory);
+    EXPECT_FALSE(path.empty()) << name << " is not in " << directory;
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     PracticeText text;
@@ -407,6 +409,7 @@ public:
     std::string environmentValue(const std::string& name) override {
         return real_.environmentValue(name);
     }
+    std::string programPath() override { return real_.programPath(); }
     std::string searchPath(const std::string& name, std::string_view directories) override {
         std::string path = real_.searchPath(name, directories);
         if (!path.empty() && afterSearch) afterSearch(path);

@@ -327,12 +327,18 @@ TEST_F(PreparedTexts, QuotedSpeechPutsTheCommaAfterTheClosingQuote) {
     }
 }
 
-TEST(PreparedTextsDirectories, EndWithTheBuildsCopySoAnUninstalledProgramFindsTheTexts) {
-    const std::string directories = preparedTextsDirectories();
-    const std::string buildCopy = ":" + shippedDir.string();
-    ASSERT_GE(directories.size(), buildCopy.size());
-    EXPECT_EQ(directories.substr(directories.size() - buildCopy.size()), buildCopy);
-    EXPECT_FALSE(PosixFiles().searchPath("ta132.txt", directories).empty());
+TEST(PreparedTextsDirectory, IsTheBuildsCopyForTheBuiltProgramAndBesideAnyOther) {
+    const std::string built = PosixFiles(TASTO_PROGRAM).programPath();
+    ASSERT_FALSE(built.empty());
+    EXPECT_EQ(preparedTextsDirectory(built), shippedDir.string());
+    EXPECT_FALSE(PosixFiles().searchPath("ta132.txt", preparedTextsDirectory(built)).empty());
+
+    EXPECT_EQ(preparedTextsDirectory("/opt/tasto/bin/tasto"),
+              "/opt/tasto/bin/../share/tasto/texts");
+    EXPECT_EQ(preparedTextsDirectory(shippedDir.string() + "/tasto"),
+              shippedDir.string() + "/../share/tasto/texts");
+    EXPECT_EQ(preparedTextsDirectory("tasto"), "../share/tasto/texts");
+    EXPECT_EQ(preparedTextsDirectory(""), "");
 }
 
 }  // namespace
