@@ -38,6 +38,7 @@ test:
 # install alone and the build that `make run` and `make test` use stays as it is.
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
+	@echo "Installed $(PREFIX)/bin/tasto and its practice texts in $(PREFIX)/share/tasto/texts"
 
 # TASTO side by side with gtypist and a floor program, read through libvterm (a test
 # package); `make bench BENCH_ROUNDS=9` for steadier medians.
