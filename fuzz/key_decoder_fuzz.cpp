@@ -1,5 +1,6 @@
 // Whatever bytes a terminal sends, the keys must come out as whole DOS codes, at most one
-// code per byte, and the same however the reads happen to cut the bytes.
+// code per byte, and the same however the reads happen to cut the bytes, so long as no
+// read ends on an Escape: that one is the Escape key, never the start of an Alt chord.
 
 #include <algorithm>
 #include <cstddef>
@@ -16,8 +17,8 @@ namespace {
 
 using Codes = std::vector<uint8_t>;
 
-// The second codes of the extended keys the program knows.
-bool isScanCode(uint8_t code) {
+// The second codes of the extended keys that sequences give.
+bool isSequenceCode(uint8_t code) {
     static constexpr uint8_t scanCodes[] = {
         key::f1,     key::f1 + 1,   key::f1 + 2, key::f1 + 3, key::f1 + 4, key::f1 + 5,
         key::f1 + 6, key::f1 + 7,   key::f1 + 8, key::f10,    key::f11,    key::f12,
@@ -25,6 +26,12 @@ bool isScanCode(uint8_t code) {
         key::down,   key::pageDown, key::insert, key::del,
     };
     return std::find(std::begin(scanCodes), std::end(scanCodes), code) != std::end(scanCodes);
+}
+
+// ... and those Alt chords give.
+bool isAltCode(uint8_t code) {
+    return (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
+           (code >= 120 && code <= 131) || code == key::otherAltChord;
 }
 
 Codes fed(KeyDecoder& decoder, std::string_view bytes) {
@@ -43,12 +50,14 @@ void append(Codes& codes, const Codes& more) {
     codes.insert(codes.end(), more.begin(), more.end());
 }
 
-// The bytes fed in pieces whose lengths `pieceAt` chooses, then the pause after them.
+// The bytes fed in pieces whose lengths `pieceAt` chooses, stretched so that none but the
+// last ends on an Escape, then the pause after them.
 template <typename PieceAt>
 Codes decodeInPieces(KeyDecoder& decoder, std::string_view bytes, PieceAt pieceAt) {
     Codes codes;
     for (std::size_t at = 0; at < bytes.size();) {
         std::size_t length = std::max<std::size_t>(1, pieceAt(at));
+        while (at + length < bytes.size() && bytes[at + length - 1] == '\x1b') ++length;
         append(codes, fed(decoder, bytes.substr(at, length)));
         at += length;
     }
@@ -62,13 +71,16 @@ Codes decodeWhole(std::string_view bytes) {
     return decodeInPieces(decoder, bytes, [&](std::size_t) { return bytes.size(); });
 }
 
-void checkWholeKeys(const Codes& codes, std::size_t byteCount) {
-    // Every key takes at least one byte: an extended key takes three or more.
+void checkWholeKeys(const Codes& codes, std::size_t byteCount, bool chords) {
+    // Every key takes at least one byte: an extended key takes two (a chord) or more.
     fuzzCheck(codes.size() <= byteCount, "no more codes than bytes");
     for (std::size_t i = 0; i < codes.size(); ++i) {
         if (codes[i] != key::extendedKey) continue;
         fuzzCheck(i + 1 < codes.size(), "an extended key has its second code");
-        fuzzCheck(isScanCode(codes[++i]), "an extended key is one the program knows");
+        uint8_t code = codes[++i];
+        fuzzCheck(isSequenceCode(code) || (chords && isAltCode(code)),
+                  chords ? "an extended key is one the program knows"
+                         : "an Escape that ends its read makes no chord");
     }
 }
 
@@ -80,7 +92,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
     const Codes whole = decodeWhole(bytes);
-    checkWholeKeys(whole, bytes.size());
+    checkWholeKeys(whole, bytes.size(), true);
 
     // One byte per read, as a slow line delivers them, with empty reads between.
     KeyDecoder slow;
@@ -90,7 +102,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         append(codes, fed(slow, std::string_view(&byte, 1)));
     }
     append(codes, finished(slow));
-    fuzzCheck(codes == whole, "one byte per read gives the keys of one read");
+    fuzzCheck(!slow.pending(), "the pause leaves nothing waiting");
+    checkWholeKeys(codes, bytes.size(), false);
 
     // After the pause the decoder starts afresh, whatever was left unfinished.
     fuzzCheck(fed(slow, "a\x1b[A") == Codes{'a', key::extendedKey, key::up},

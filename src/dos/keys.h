@@ -28,6 +28,9 @@ inline constexpr uint8_t down = 80;
 inline constexpr uint8_t pageDown = 81;
 inline constexpr uint8_t insert = 82;
 inline constexpr uint8_t del = 83;
+// Alt with a key DOS gave no code of its own (Alt+Enter, Alt+arrow, Alt+č): a code that no
+// screen acts on.
+inline constexpr uint8_t otherAltChord = 2;
 
 // Only a to z change; every other code stays as it is.
 constexpr uint8_t upperCase(uint8_t code) {

@@ -25,6 +25,26 @@ struct Step {
     bool overlong = false;
 };
 
+constexpr std::size_t nowhere = std::string_view::npos;
+
+// A place among bytes once the first `offset` of them are gone; nowhere when it went too.
+std::size_t placeAfter(std::size_t place, std::size_t offset) {
+    return place == nowhere || place < offset ? nowhere : place - offset;
+}
+
+// What is known of the bytes beyond what they say themselves.
+struct Reading {
+    // Where among them an Escape stands that ended its read.
+    std::size_t escapeEndingRead = nowhere;
+    // No more bytes will come: a key still unfinished is taken as it is, or dropped.
+    bool atPause = false;
+
+    // The same, for the bytes from `offset` on.
+    Reading from(std::size_t offset) const {
+        return {placeAfter(escapeEndingRead, offset), atPause};
+    }
+};
+
 constexpr bool isParameterOrIntermediate(char c) {
     return c >= 0x20 && c <= 0x3F && c != '$';
 }
@@ -96,6 +116,27 @@ constexpr Named<char> keypadCodes[] = {
     {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'},        {'X', '='},
 };
 
+// Alt with a letter or digit: DOS gave the key's scan code, counted along its keyboard row,
+// for the digit row codes of their own from 120. Shift does not change them.
+struct AltRow {
+    std::string_view keys;
+    uint8_t firstCode;
+};
+constexpr AltRow altRows[] = {
+    {"qwertyuiop", 16},
+    {"asdfghjkl", 30},
+    {"zxcvbnm", 44},
+    {"1234567890-=", 120},
+};
+
+uint8_t altScanCode(char typed) {
+    char c = typed >= 'A' && typed <= 'Z' ? static_cast<char>(typed - 'A' + 'a') : typed;
+    for (const AltRow& row : altRows)
+        if (std::size_t at = row.keys.find(c); at != std::string_view::npos)
+            return static_cast<uint8_t>(row.firstCode + at);
+    return key::otherAltChord;
+}
+
 int firstNumber(std::string_view parameters) {
     int number = 0;
     for (char c : parameters) {
@@ -156,15 +197,6 @@ Step singleShift(std::string_view in) {
     return dropped(i);
 }
 
-Step escapeStart(std::string_view in) {
-    if (in.size() < 2) return {};
-    if (in[1] == '[') return controlSequence(in);
-    if (in[1] == 'O') return in.size() < 3 ? Step{} : singleShift(in);
-    // Escape and then another key (an Alt chord, or keys typed fast): the Escape key,
-    // and the next byte begins a key of its own.
-    return character(1, key::escape);
-}
-
 Step controlByte(uint8_t byte) {
     switch (byte) {
         case 0:
@@ -172,9 +204,8 @@ Step controlByte(uint8_t byte) {
         case 8:
         case 127:
             return character(1, key::backspace);
-        case 10:
         case 13:
-            return character(1, key::enter);
+            return character(1, key::enter);  // Ctrl+J, line feed 10, is a code of its own
         default:
             return character(1, byte);
     }
@@ -196,18 +227,73 @@ Step utf8Character(std::string_view in) {
     return dropped(length);
 }
 
-Step nextKey(std::string_view in) {
+// A key that does not start with Escape.
+Step plainKey(std::string_view in) {
     auto first = static_cast<unsigned char>(in[0]);
-    if (first == escapeByte) return escapeStart(in);
     if (first < 0x20 || first == 0x7F) return controlByte(first);
     if (first < 0x80) return character(1, first);
     return utf8Character(in);
 }
 
+// An Escape that makes no chord: the start of a sequence, or the Escape key. At the pause
+// only the opener of a sequence may have come: Alt and that key when it came with the
+// Escape (`endedRead` false), else the Escape key and a key typed after it.
+Step sequenceOrEscape(std::string_view in, bool atPause, bool endedRead) {
+    if (in.size() < 2) return atPause ? character(1, key::escape) : Step{};
+    if (in[1] != '[' && in[1] != 'O') return character(1, key::escape);
+    Step step = in[1] == '[' ? controlSequence(in) : singleShift(in);
+    if (step.used > 0 || !atPause) return step;
+    if (in.size() > 2) return dropped(in.size());  // half a sequence
+    return endedRead ? character(1, key::escape) : extended(2, altScanCode(in[1]));
+}
+
+// Alt held with the key the bytes begin with, after the Escape that announced it.
+Step altChord(std::string_view in, Reading reading) {
+    if (in[0] == escapeByte) {
+        // Alt with a key that sends a sequence (rxvt's Alt+arrow) is a chord; Escape twice
+        // is the Escape key twice.
+        Step inner = sequenceOrEscape(in, reading.atPause, true);
+        if (inner.used == 0) return {};
+        if (inner.used == 1) return character(1, key::escape);
+        if (inner.count == 0) return {1 + inner.used, {}, 0, inner.overlong};
+        return extended(1 + inner.used, key::otherAltChord);
+    }
+    Step inner = plainKey(in);
+    if (inner.used == 0) return {};
+    // Alt with bytes that are no key (Ctrl+Space, broken UTF-8) is no key either.
+    if (inner.count == 0) return dropped(1 + inner.used);
+    return extended(1 + inner.used, altScanCode(in[0]));
+}
+
+Step escapeStart(std::string_view in, Reading reading) {
+    bool endedRead = reading.escapeEndingRead == 0;
+    if (in.size() >= 2 && in[1] != '[' && in[1] != 'O' && !endedRead)
+        return altChord(in.substr(1), reading.from(1));
+    return sequenceOrEscape(in, reading.atPause, endedRead);
+}
+
+Step nextKey(std::string_view in, Reading reading) {
+    return in[0] == escapeByte ? escapeStart(in, reading) : plainKey(in);
+}
+
 }  // namespace
 
 void KeyDecoder::feed(std::string_view bytes, std::vector<uint8_t>& codes) {
+    if (bytes.empty()) return;
     kept_ += bytes;
+    decode(codes, false);
+    // An Escape at the end of a read always waits: for a sequence, or for the pause.
+    if (bytes.back() == escapeByte) escapeEndingRead_ = kept_.size() - 1;
+}
+
+void KeyDecoder::finish(std::vector<uint8_t>& codes) {
+    decode(codes, true);
+    kept_.clear();
+    escapeEndingRead_ = nowhere;
+    skippingOverlong_ = false;
+}
+
+void KeyDecoder::decode(std::vector<uint8_t>& codes, bool atPause) {
     std::string_view rest = kept_;
     while (!rest.empty()) {
         if (skippingOverlong_) {
@@ -216,20 +302,16 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<uint8_t>& codes) {
             skippingOverlong_ = !ended;
             continue;
         }
-        Step step = nextKey(rest);
+        Reading reading = Reading{escapeEndingRead_, atPause}.from(kept_.size() - rest.size());
+        Step step = nextKey(rest, reading);
         if (step.used == 0) break;
         codes.insert(codes.end(), step.codes, step.codes + step.count);
         rest.remove_prefix(step.used);
         skippingOverlong_ = step.overlong;
     }
-    kept_.erase(0, kept_.size() - rest.size());
-}
-
-void KeyDecoder::finish(std::vector<uint8_t>& codes) {
-    bool loneEscape = kept_.size() == 1 && kept_[0] == escapeByte;
-    kept_.clear();
-    skippingOverlong_ = false;
-    if (loneEscape) codes.push_back(key::escape);
+    std::size_t used = kept_.size() - rest.size();
+    kept_.erase(0, used);
+    escapeEndingRead_ = placeAfter(escapeEndingRead_, used);
 }
 
 }  // namespace tasto

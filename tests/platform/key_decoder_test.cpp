@@ -2,9 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace tasto {
@@ -118,7 +120,8 @@ TEST(KeyDecoder, SwallowsUnknownSequencesWhole) {
 
 TEST(KeyDecoder, GivesControlKeysTheirDosCodes) {
     EXPECT_EQ(decode("\r"), Codes{13});
-    EXPECT_EQ(decode("\n"), Codes{13});
+    // Enter sends 13 in raw mode; 10 is Ctrl+J, a control code of its own.
+    EXPECT_EQ(decode("\n"), Codes{10});
     EXPECT_EQ(decode("\x7f"), Codes{8});
     EXPECT_EQ(decode("\b"), Codes{8});
     EXPECT_EQ(decode("\t"), Codes{9});
@@ -150,11 +153,61 @@ TEST(KeyDecoder, TellsALoneEscapeFromTheStartOfASequence) {
     EXPECT_TRUE(decoder.pending());
     EXPECT_EQ(finished(decoder), Codes{27});
     EXPECT_FALSE(decoder.pending());
+}
 
-    // Escape and another key within the wait: both keys.
-    EXPECT_EQ(decode("\x1bx"), (Codes{27, 'x'}));
-    EXPECT_EQ(decode("\x1b\x1b"), (Codes{27, 27}));
-    EXPECT_EQ(decode("\x1b\x1b[A"), (Codes{27, 0, 72}));
+struct ReadsCase {
+    const char* keys;
+    std::vector<std::string> reads;
+    Codes codes;
+};
+
+// Escape and a key in one read are Alt and that key; an Escape that ends its read is the
+// Escape key, whatever comes next.
+TEST(KeyDecoder, MakesAnAltChordOnlyOfEscapeAndAKeyInOneRead) {
+    const ReadsCase cases[] = {
+        {"Alt+x", {"\x1bx"}, {0, 45}},
+        {"Alt+Q, Alt+P, with Shift", {"\x1bq\x1bP"}, {0, 16, 0, 25}},
+        {"Alt+A, Alt+L",
+         {"\x1b"
+          "a\x1bl"},
+         {0, 30, 0, 38}},
+        {"Alt+Z, Alt+M", {"\x1bZ\x1bm"}, {0, 44, 0, 50}},
+        {"Alt+1, Alt+0, Alt+-, Alt+=",
+         {"\x1b"
+          "1\x1b"
+          "0\x1b-\x1b="},
+         {0, 120, 0, 129, 0, 130, 0, 131}},
+        {"Alt+Shift+O, waited on as a sequence", {"\x1bO"}, {0, 24}},
+        // Alt chords DOS gave codes of their own that screens act on (Alt+] was 27) or
+        // none at all
+        {"Alt+] and Alt+[", {"\x1b]\x1b["}, {0, 2, 0, 2}},
+        {"Alt+Enter, Alt+Backspace", {"\x1b\r\x1b\x7f"}, {0, 2, 0, 2}},
+        {"Alt+č, its bytes cut by the reads", {"\x1b\xc4", "\x8d"}, {0, 2}},
+        {"rxvt's Alt+Up, cut by the reads", {"\x1b\x1b", "[A"}, {0, 2}},
+        {"a paste holding Escape and a letter", {"ab\x1bxcd"}, {'a', 'b', 0, 45, 'c', 'd'}},
+        // Escape pressed by a person, with the next key close behind
+        {"Escape, x", {"\x1b", "x"}, {27, 'x'}},
+        {"letters, Escape, letters", {"ab\x1b", "cd"}, {'a', 'b', 27, 'c', 'd'}},
+        {"Escape, Escape, x", {"\x1b", "\x1b", "x"}, {27, 27, 'x'}},
+        {"Escape, O", {"\x1b", "O"}, {27, 'O'}},
+        {"Escape, Alt+x", {"\x1b", "\x1bx"}, {27, 0, 45}},
+        {"Escape, up", {"\x1b", "\x1b[A"}, {27, 0, 72}},
+        {"Escape twice in one read", {"\x1b\x1b"}, {27, 27}},
+        {"Escape, Alt+x in one read", {"\x1b\x1bx"}, {27, 0, 45}},
+        // a sequence still goes on from an Escape that ended its read
+        {"up, cut after the Escape", {"\x1b", "[A"}, {0, 72}},
+    };
+    for (const ReadsCase& c : cases) {
+        KeyDecoder decoder;
+        Codes codes;
+        for (const std::string& read : c.reads) {
+            Codes more = fed(decoder, read);
+            codes.insert(codes.end(), more.begin(), more.end());
+        }
+        Codes last = finished(decoder);
+        codes.insert(codes.end(), last.begin(), last.end());
+        EXPECT_EQ(codes, c.codes) << c.keys;
+    }
 }
 
 TEST(KeyDecoder, JoinsSequencesAndLettersSplitAcrossReads) {
@@ -207,28 +260,56 @@ std::string randomInput(std::mt19937& random) {
     return input;
 }
 
-TEST(KeyDecoder, GivesTheSameKeysHoweverTheBytesAreSplitAndOnlyKnownExtendedKeys) {
-    const std::set<uint8_t> scanCodes = {59,  60, 61, 62, 63, 64, 65, 66, 67, 68, 133,
+// The second codes of the extended keys that sequences give, and those Alt chords give.
+const std::set<uint8_t> sequenceCodes = {59,  60, 61, 62, 63, 64, 65, 66, 67, 68, 133,
                                          134, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+std::set<uint8_t> sequenceAndAltCodes() {
+    std::set<uint8_t> codes = sequenceCodes;
+    for (auto [first, last] : {std::pair{16, 25}, {30, 38}, {44, 50}, {120, 131}, {2, 2}})
+        for (int code = first; code <= last; ++code) codes.insert(static_cast<uint8_t>(code));
+    return codes;
+}
+
+// The codes of the bytes fed in reads as long as `lengthAt` says, then the pause.
+template <typename LengthAt>
+Codes decodeInReads(std::string_view input, LengthAt lengthAt) {
+    KeyDecoder decoder;
+    Codes codes;
+    for (std::size_t at = 0; at < input.size();) {
+        std::size_t length = lengthAt(at);
+        Codes more = fed(decoder, input.substr(at, length));
+        codes.insert(codes.end(), more.begin(), more.end());
+        at += length;
+    }
+    Codes last = finished(decoder);
+    codes.insert(codes.end(), last.begin(), last.end());
+    return codes;
+}
+
+bool onlyKnownExtendedKeys(const Codes& codes, const std::set<uint8_t>& known) {
+    for (std::size_t i = 0; i < codes.size(); ++i) {
+        if (codes[i] != 0) continue;
+        if (++i == codes.size() || !known.contains(codes[i])) return false;
+    }
+    return true;
+}
+
+TEST(KeyDecoder, GivesTheSameKeysWhereverReadsCutButAfterAnEscapeAndOnlyKnownExtendedKeys) {
+    const std::set<uint8_t> known = sequenceAndAltCodes();
     std::mt19937 random(2024);
     for (int round = 0; round < 20000; ++round) {
         std::string input = randomInput(random);
-        KeyDecoder split;
-        Codes codes;
-        for (std::size_t at = 0; at < input.size();) {
-            std::size_t length = 1 + random() % 4;
-            Codes more = fed(split, std::string_view(input).substr(at, length));
-            codes.insert(codes.end(), more.begin(), more.end());
-            at += length;
-        }
-        Codes last = finished(split);
-        codes.insert(codes.end(), last.begin(), last.end());
-        ASSERT_EQ(codes, decode(input)) << testing::PrintToString(input);
-        for (std::size_t i = 0; i < codes.size(); ++i) {
-            if (codes[i] != 0) continue;
-            ASSERT_LT(i + 1, codes.size()) << testing::PrintToString(input);
-            ASSERT_TRUE(scanCodes.contains(codes[++i])) << testing::PrintToString(input);
-        }
+        Codes whole = decode(input);
+        ASSERT_TRUE(onlyKnownExtendedKeys(whole, known)) << testing::PrintToString(input);
+        Codes split = decodeInReads(input, [&](std::size_t at) {
+            std::size_t end = std::min(input.size(), at + 1 + random() % 4);
+            while (end < input.size() && input[end - 1] == '\x1b') ++end;
+            return end - at;
+        });
+        ASSERT_EQ(split, whole) << testing::PrintToString(input);
+        // A byte a read, as a person types: every Escape ends its read, so no chord.
+        Codes slow = decodeInReads(input, [](std::size_t) { return 1; });
+        ASSERT_TRUE(onlyKnownExtendedKeys(slow, sequenceCodes)) << testing::PrintToString(input);
     }
     // An overlong sequence is dropped to its end, wherever the reads cut it.
     std::string overlong = "\x1b[" + std::string(40, '1') + "Ax";
