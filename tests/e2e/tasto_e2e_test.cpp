@@ -112,6 +112,10 @@ TEST(EndToEnd, EscapeAloneLeavesTheTitleScreenButTheKeysThatStartWithItDoNot) {
     ASSERT_TRUE(run.waitUntil(titleShown));
     for (const char* key : {"\x1b[A", "\x1bOP", "\x1b[[A", "\x1b[15;2~", "\x1b[3$", "\x1b[99~"})
         run.send(key);
+    // Alt chords, Escape and the key in one write as terminals send them: Alt+x, which
+    // would leave the title and then the closing screen were it Escape and x, rxvt's
+    // Alt+Up, and Alt+], to which DOS gave the code of Escape.
+    for (const char* chord : {"\x1bx", "\x1b\x1b[A", "\x1b]"}) run.send(chord);
     // Enter after them opens the menu: the program read them all, and none left the title.
     run.send("\r");
     EXPECT_TRUE(run.waitUntil(mainMenuShown));
@@ -123,6 +127,34 @@ TEST(EndToEnd, EscapeAloneLeavesTheTitleScreenButTheKeysThatStartWithItDoNot) {
     EXPECT_TRUE(leaving.waitUntil(closingScreenShown));
     leaving.send("x");
     EXPECT_TRUE(exitedWith(leaving.waitForExit(), 0));
+}
+
+// Alt+x is an extended key, as DOS gave it: to the drill two wrong keys, never the Escape
+// that ends the typing.
+TEST(EndToEnd, AnAltChordInADrillIsTwoWrongKeysAndTheTypingGoesOn) {
+    WorkingDirectory dir;
+    PtySession run(dir.path());
+    ASSERT_TRUE(run.waitUntil(titleShown));
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    run.send("z");  // no error signals to wait out
+    ASSERT_TRUE(
+        run.waitUntil([](const VtermScreen& s) { return shows(s, "Zvučni signali: Isključeno"); }));
+    run.send("s");
+    ASSERT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return shows(s, "Za početak pritisnite <SPACE> !"); }));
+    run.send(" ");
+    ASSERT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return shows(s, "Iza svaka 3 znaka stavite razmak"); }));
+
+    run.send("\x1bx");
+    run.settle();
+    EXPECT_FALSE(shows(run.screen(), "Broj grešaka:")) << "the chord ended the typing";
+    // Escape alone ends it, a wrong key too.
+    run.send("\x1b");
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        return shows(s, "Broj grešaka:      3");
+    })) << rowWith(run.screen(), "Broj grešaka:");
 }
 
 TEST(EndToEnd, TheCursorShowsWhileALineIsTypedIn) {
