@@ -28,8 +28,8 @@ inline constexpr uint8_t down = 80;
 inline constexpr uint8_t pageDown = 81;
 inline constexpr uint8_t insert = 82;
 inline constexpr uint8_t del = 83;
-// Alt with a key DOS gave no code of its own (Alt+Enter, Alt+arrow, Alt+č): a code that no
-// screen acts on.
+// Alt with any key but a letter, a digit, - and =. DOS gave some of them codes that screens
+// act on (Alt+] gave 27, the code of Escape), so all of them get this one, which none does.
 inline constexpr uint8_t otherAltChord = 2;
 
 // Only a to z change; every other code stays as it is.

@@ -25,24 +25,12 @@ struct Step {
     bool overlong = false;
 };
 
-constexpr std::size_t nowhere = std::string_view::npos;
-
-// A place among bytes once the first `offset` of them are gone; nowhere when it went too.
-std::size_t placeAfter(std::size_t place, std::size_t offset) {
-    return place == nowhere || place < offset ? nowhere : place - offset;
-}
-
-// What is known of the bytes beyond what they say themselves.
-struct Reading {
-    // Where among them an Escape stands that ended its read.
-    std::size_t escapeEndingRead = nowhere;
+// What the bytes do not say themselves.
+struct Context {
+    // They begin with an Escape that was the last byte of its read.
+    bool escapeEndedRead = false;
     // No more bytes will come: a key still unfinished is taken as it is, or dropped.
     bool atPause = false;
-
-    // The same, for the bytes from `offset` on.
-    Reading from(std::size_t offset) const {
-        return {placeAfter(escapeEndingRead, offset), atPause};
-    }
 };
 
 constexpr bool isParameterOrIntermediate(char c) {
@@ -235,24 +223,24 @@ Step plainKey(std::string_view in) {
     return utf8Character(in);
 }
 
-// An Escape that makes no chord: the start of a sequence, or the Escape key. At the pause
-// only the opener of a sequence may have come: Alt and that key when it came with the
-// Escape (`endedRead` false), else the Escape key and a key typed after it.
-Step sequenceOrEscape(std::string_view in, bool atPause, bool endedRead) {
-    if (in.size() < 2) return atPause ? character(1, key::escape) : Step{};
+// An Escape that makes no chord: the start of a sequence, or the Escape key. When the pause
+// comes after a sequence's opener alone, the two were Alt and the opener's key if they came
+// in one read, else the Escape key and a key typed after it.
+Step sequenceOrEscape(std::string_view in, Context context) {
+    if (in.size() < 2) return context.atPause ? character(1, key::escape) : Step{};
     if (in[1] != '[' && in[1] != 'O') return character(1, key::escape);
     Step step = in[1] == '[' ? controlSequence(in) : singleShift(in);
-    if (step.used > 0 || !atPause) return step;
+    if (step.used > 0 || !context.atPause) return step;
     if (in.size() > 2) return dropped(in.size());  // half a sequence
-    return endedRead ? character(1, key::escape) : extended(2, altScanCode(in[1]));
+    return context.escapeEndedRead ? character(1, key::escape) : extended(2, altScanCode(in[1]));
 }
 
 // Alt held with the key the bytes begin with, after the Escape that announced it.
-Step altChord(std::string_view in, Reading reading) {
+Step altChord(std::string_view in, bool atPause) {
     if (in[0] == escapeByte) {
         // Alt with a key that sends a sequence (rxvt's Alt+arrow) is a chord; Escape twice
         // is the Escape key twice.
-        Step inner = sequenceOrEscape(in, reading.atPause, true);
+        Step inner = sequenceOrEscape(in, {.escapeEndedRead = true, .atPause = atPause});
         if (inner.used == 0) return {};
         if (inner.used == 1) return character(1, key::escape);
         if (inner.count == 0) return {1 + inner.used, {}, 0, inner.overlong};
@@ -265,15 +253,10 @@ Step altChord(std::string_view in, Reading reading) {
     return extended(1 + inner.used, altScanCode(in[0]));
 }
 
-Step escapeStart(std::string_view in, Reading reading) {
-    bool endedRead = reading.escapeEndingRead == 0;
-    if (in.size() >= 2 && in[1] != '[' && in[1] != 'O' && !endedRead)
-        return altChord(in.substr(1), reading.from(1));
-    return sequenceOrEscape(in, reading.atPause, endedRead);
-}
-
-Step nextKey(std::string_view in, Reading reading) {
-    return in[0] == escapeByte ? escapeStart(in, reading) : plainKey(in);
+Step nextKey(std::string_view in, Context context) {
+    if (in[0] != escapeByte) return plainKey(in);
+    bool chord = in.size() >= 2 && in[1] != '[' && in[1] != 'O' && !context.escapeEndedRead;
+    return chord ? altChord(in.substr(1), context.atPause) : sequenceOrEscape(in, context);
 }
 
 }  // namespace
@@ -289,7 +272,7 @@ void KeyDecoder::feed(std::string_view bytes, std::vector<uint8_t>& codes) {
 void KeyDecoder::finish(std::vector<uint8_t>& codes) {
     decode(codes, true);
     kept_.clear();
-    escapeEndingRead_ = nowhere;
+    escapeEndingRead_ = std::string::npos;
     skippingOverlong_ = false;
 }
 
@@ -302,8 +285,8 @@ void KeyDecoder::decode(std::vector<uint8_t>& codes, bool atPause) {
             skippingOverlong_ = !ended;
             continue;
         }
-        Reading reading = Reading{escapeEndingRead_, atPause}.from(kept_.size() - rest.size());
-        Step step = nextKey(rest, reading);
+        std::size_t at = kept_.size() - rest.size();
+        Step step = nextKey(rest, {.escapeEndedRead = at == escapeEndingRead_, .atPause = atPause});
         if (step.used == 0) break;
         codes.insert(codes.end(), step.codes, step.codes + step.count);
         rest.remove_prefix(step.used);
@@ -311,7 +294,9 @@ void KeyDecoder::decode(std::vector<uint8_t>& codes, bool atPause) {
     }
     std::size_t used = kept_.size() - rest.size();
     kept_.erase(0, used);
-    escapeEndingRead_ = placeAfter(escapeEndingRead_, used);
+    escapeEndingRead_ = escapeEndingRead_ != std::string::npos && escapeEndingRead_ >= used
+                            ? escapeEndingRead_ - used
+                            : std::string::npos;
 }
 
 }  // namespace tasto
