@@ -113,6 +113,8 @@ void PtySession::send(std::string_view bytes) {
     while (!bytes.empty()) {
         ssize_t n = ::write(master_, bytes.data(), bytes.size());
         if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+            // A program that has ended reads no more: the rest is lost, as in a terminal.
+            if (waitForExit(milliseconds(0))) return;
             readOnce(milliseconds(1));
             continue;
         }

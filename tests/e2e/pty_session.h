@@ -66,6 +66,7 @@ public:
     PtySession(const PtySession&) = delete;
     PtySession& operator=(const PtySession&) = delete;
 
+    // Types the bytes; those still unsent when the program ends are dropped.
     void send(std::string_view bytes);
     // Sends as much of the bytes as the program takes before it ends, as a terminal goes on
     // pasting; returns how many bytes it took.
