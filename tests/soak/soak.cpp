@@ -116,18 +116,20 @@ char processState(pid_t pid) {
 
 // Sanitizer reports of the program go to files in a directory of their own, so that none
 // is lost in the terminal or mistaken for a screen.
+//
+// AddressSanitizer keeps freed memory aside before it reuses it, 256 MB of it by default,
+// and what it keeps costs several times its size in small blocks: the program's memory
+// then grows for many minutes without a fault. With 1 MB kept it levels off within a
+// minute, and a use soon after the free is still caught. Options already given win.
 class SanitizerLogs {
 public:
     SanitizerLogs() {
         std::string pattern = (fs::temp_directory_path() / "tasto-soak-logs-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) throw Failure{"cannot make a directory for the logs"};
         directory_ = pattern;
-        for (const char* variable : {"ASAN_OPTIONS", "UBSAN_OPTIONS"}) {
-            const char* given = ::getenv(variable);
-            std::string options = given ? std::string(given) + ":" : "";
-            options += "log_path=" + (directory_ / "report").string();
-            ::setenv(variable, options.c_str(), 1);
-        }
+        std::string logPath = "log_path=" + (directory_ / "report").string();
+        setOptions("ASAN_OPTIONS", "quarantine_size_mb=1", logPath);
+        setOptions("UBSAN_OPTIONS", "", logPath);
     }
     ~SanitizerLogs() {
         std::error_code ignored;
@@ -146,6 +148,18 @@ public:
     }
 
 private:
+    static void setOptions(const char* variable, const std::string& defaults,
+                           const std::string& required) {
+        std::string options = defaults;
+        auto add = [&](std::string_view more) {
+            if (!options.empty() && !more.empty()) options += ':';
+            options += more;
+        };
+        if (const char* given = ::getenv(variable)) add(given);
+        add(required);
+        ::setenv(variable, options.c_str(), 1);
+    }
+
     fs::path directory_;
 };
 
