@@ -4,7 +4,7 @@
 # practice texts; bench: the test packages and the peer `make bench` measures against;
 # web: the browser edition, its tests and its benchmark)
 set -euo pipefail
-build_pkgs=(cmake g++ make pkg-config)
+build_pkgs=(cmake g++ make pkg-config libsqlite3-dev)
 test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libasound2 libbenchmark-dev clang-14 libclang-rt-14-dev clang-format)
 texts_pkgs=(hunspell hunspell-hr)
 bench_pkgs=(gtypist)

@@ -1,0 +1,71 @@
+#pragma once
+// A finished exercise as its results screen showed it, and the device that keeps it: the
+// journal of progress. The exercises fill in the record; whatever keeps it (a file, or
+// nothing at all) sits below the screens like the other devices.
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "dos/cp852.h"
+
+namespace tasto {
+
+enum class ExerciseKind : uint8_t {
+    characterDrill,  // a drill of the main menu; the detail is its title
+    ownLetters,      // the detail is the letters chosen
+    errorPractice,   // the detail is the characters dealt
+    lessonPhrase,    // the detail is the lesson's heading, lesson and phrase
+    textPractice,    // the detail is the file name as typed
+    speedTest,       // no detail, no errors, no rating
+};
+
+// A key typed where another was expected: a code as the console delivers it (a character
+// in CP852, a control code below 32), or an extended key as extendedKeyBase plus its
+// scan code.
+inline constexpr uint16_t extendedKeyBase = 256;
+
+struct TypedInstead {
+    uint16_t key = 0;
+    int32_t count = 0;
+    friend bool operator==(const TypedInstead&, const TypedInstead&) = default;
+};
+
+// One character over all the positions of an exercise where it was the one to type.
+struct CharacterRecord {
+    uint8_t code = 0;
+    int32_t expected = 0;
+    // Positions typed right; Escape leaves its position without.
+    int32_t typedRight = 0;
+    // Wrong codes charged to it, as the results screen counts errors.
+    int32_t missed = 0;
+    // From the moment a position was due to the right key, summed over the positions
+    // typed right, on the millisecond clock.
+    int64_t msToTypeRight = 0;
+    std::vector<TypedInstead> typedInstead;
+    friend bool operator==(const CharacterRecord&, const CharacterRecord&) = default;
+};
+
+struct ExerciseRecord {
+    ExerciseKind kind = ExerciseKind::characterDrill;
+    Text detail;
+    int32_t keys = 0;
+    std::optional<int32_t> errors;
+    int32_t durationSeconds = 0;
+    int32_t keysPerMinute = 0;
+    int32_t wordsPerMinute = 0;
+    // As the screen showed it; empty where none was shown.
+    Text rating;
+    std::vector<CharacterRecord> characters;
+    friend bool operator==(const ExerciseRecord&, const ExerciseRecord&) = default;
+};
+
+class ExerciseJournal {
+public:
+    virtual ~ExerciseJournal() = default;
+    // Keeps the record. It never throws and never stops the program: a journal that
+    // cannot keep it says so when the program has ended.
+    virtual void record(const ExerciseRecord& exercise) = 0;
+};
+
+}  // namespace tasto

@@ -1,0 +1,19 @@
+#include "journal/journal_location.h"
+
+namespace tasto {
+
+std::optional<JournalLocation> journalLocation(const EnvironmentLookup& environment) {
+    std::string chosen = environment("TASTO_JOURNAL");
+    if (chosen == "off") return std::nullopt;
+    if (!chosen.empty()) return JournalLocation{chosen, false};
+    // A relative XDG_DATA_HOME is not valid and is passed over, as the XDG rules say.
+    std::string data = environment("XDG_DATA_HOME");
+    if (data.empty() || data.front() != '/') {
+        std::string home = environment("HOME");
+        if (home.empty()) return JournalLocation{"", false};
+        data = home + "/.local/share";
+    }
+    return JournalLocation{data + "/tasto/journal.sqlite3", true};
+}
+
+}  // namespace tasto

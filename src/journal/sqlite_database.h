@@ -1,0 +1,109 @@
+#pragma once
+// A thin, owning face over the SQLite C library: a connection and its prepared
+// statements, every failure thrown as a JournalError that says what the user is told.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace tasto {
+
+// What went wrong with a journal file, in the terms the user is told.
+enum class JournalFault {
+    cannotOpen,    // missing directory, no permission, not a file
+    locked,        // another program held the lock past the busy timeout
+    notADatabase,  // not a SQLite file at all
+    damaged,       // SQLite found the file corrupt, or a stored value is malformed
+    newerSchema,   // written by a later version of this program
+    notAJournal,   // a SQLite database of some other program
+    diskFull,
+    failed,  // anything else SQLite reports
+};
+
+struct JournalError {
+    JournalFault fault;
+    // SQLite's or the system's own words, for the end of the message.
+    std::string detail;
+};
+
+// The fault an SQLite result code stands for.
+JournalFault faultOf(int resultCode);
+
+class Statement {
+public:
+    Statement(sqlite3* database, std::string_view sql);
+    ~Statement();
+    Statement(Statement&& other) noexcept;
+    Statement& operator=(Statement&&) = delete;
+    Statement(const Statement&) = delete;
+
+    // Parameters count from 1, as in SQLite.
+    void bind(int index, int64_t value);
+    void bind(int index, std::string_view text);
+    void bind(int index, std::nullopt_t);
+    void bindBlob(int index, std::span<const uint8_t> bytes);
+
+    // True while a row is there to read; false when the statement is done.
+    bool step();
+    // Ready to run again with new parameters.
+    void reset();
+
+    bool isNull(int column) const;
+    int64_t integer(int column) const;
+    std::string_view text(int column) const;
+    std::span<const uint8_t> blob(int column) const;
+
+private:
+    sqlite3* database_;
+    sqlite3_stmt* statement_ = nullptr;
+};
+
+class Database {
+public:
+    enum class Access { readOnly, readWrite };
+
+    // An existing file; SQLite is never asked to create one, so that whoever creates the
+    // journal chooses its permissions.
+    static Database open(const std::string& path, Access access,
+                         std::chrono::milliseconds busyTimeout);
+    ~Database();
+    Database(Database&& other) noexcept;
+    Database& operator=(Database&& other) noexcept;
+    Database(const Database&) = delete;
+
+    // Runs statements that return nothing worth reading.
+    void execute(std::string_view sql);
+    Statement prepare(std::string_view sql) { return Statement(handle_, sql); }
+    // The first column of the first row of a query, as an integer.
+    int64_t queryInteger(std::string_view sql);
+
+private:
+    explicit Database(sqlite3* handle) : handle_(handle) {}
+    sqlite3* handle_ = nullptr;
+};
+
+// A write transaction, taken at once (BEGIN IMMEDIATE) so that it waits its turn at the
+// start rather than failing midway; rolled back unless committed.
+class WriteTransaction {
+public:
+    explicit WriteTransaction(Database& database);
+    ~WriteTransaction();
+    WriteTransaction(const WriteTransaction&) = delete;
+    WriteTransaction& operator=(const WriteTransaction&) = delete;
+    void commit();
+
+private:
+    Database& database_;
+    bool open_ = true;
+};
+
+// Throws the error of a failed SQLite call on `database`.
+[[noreturn]] void throwSqliteError(sqlite3* database, int resultCode);
+
+}  // namespace tasto

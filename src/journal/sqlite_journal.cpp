@@ -1,0 +1,139 @@
+#include "journal/sqlite_journal.h"
+
+#include <new>
+#include <utility>
+
+#include "journal/character_stats_codec.h"
+#include "journal/exercise_kinds.h"
+#include "journal/journal_schema.h"
+#include "journal/journal_time.h"
+
+namespace tasto {
+
+namespace {
+
+constexpr std::string_view insertExercise =
+    "INSERT INTO exercises (finished_utc, finished_local, kind, detail, keys, errors, "
+    "duration_s, keys_per_minute, words_per_minute, rating, characters) "
+    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
+
+// Faults that last until the user acts: the rest (a lock, a full disk) may be gone by
+// the next exercise.
+bool lasting(JournalFault fault) {
+    switch (fault) {
+        case JournalFault::locked:
+        case JournalFault::diskFull:
+        case JournalFault::failed:
+            return false;
+        default:
+            return true;
+    }
+}
+
+// The screens' texts end their ratings with blanks that only clear the row.
+std::string shownText(const Text& cp852) {
+    std::string utf8 = cp852ToUtf8(cp852);
+    utf8.erase(utf8.find_last_not_of(' ') + 1);
+    return utf8;
+}
+
+}  // namespace
+
+struct SqliteJournal::Connection {
+    Database database;
+    Statement insert;
+
+    explicit Connection(Database opened)
+        : database(std::move(opened)), insert(database.prepare(insertExercise)) {}
+};
+
+SqliteJournal::SqliteJournal(JournalLocation location, JournalOptions options)
+    : location_(std::move(location)), options_(std::move(options)) {}
+
+SqliteJournal::~SqliteJournal() = default;
+
+void SqliteJournal::record(const ExerciseRecord& exercise) {
+    if (!leftAlone_) {
+        try {
+            write(exercise);
+            return;
+        } catch (const JournalError& error) {
+            lastError_ = error;
+        } catch (const std::bad_alloc&) {
+            lastError_ = JournalError{JournalFault::failed, "out of memory"};
+        }
+        // A connection that failed is not trusted with the next exercise; closing it
+        // leaves a file it could not write as it was, since nothing was committed.
+        connection_.reset();
+        leftAlone_ = lasting(lastError_->fault);
+    }
+    ++notRecorded_;
+}
+
+void SqliteJournal::write(const ExerciseRecord& exercise) {
+    if (location_.path.empty())
+        throw JournalError{JournalFault::cannotOpen,
+                           "there is no place for it, as neither XDG_DATA_HOME nor HOME is set"};
+    if (!connection_)
+        connection_ = std::make_unique<Connection>(
+            openJournalForWriting(location_, journalSchema(), options_.busyTimeout));
+    JournalTimes times = journalTimes(options_.now());
+    std::vector<uint8_t> characters = encodeCharacters(exercise.characters);
+    Statement& insert = connection_->insert;
+    insert.reset();
+    insert.bind(1, times.utc);
+    insert.bind(2, times.local);
+    insert.bind(3, kindName(exercise.kind).stored);
+    insert.bind(4, cp852ToUtf8(exercise.detail));
+    insert.bind(5, exercise.keys);
+    if (exercise.errors)
+        insert.bind(6, *exercise.errors);
+    else
+        insert.bind(6, std::nullopt);
+    insert.bind(7, exercise.durationSeconds);
+    insert.bind(8, exercise.keysPerMinute);
+    insert.bind(9, exercise.wordsPerMinute);
+    if (exercise.rating.empty())
+        insert.bind(10, std::nullopt);
+    else
+        insert.bind(10, shownText(exercise.rating));
+    insert.bindBlob(11, characters);
+    // One statement, so one transaction: it is in the file whole or not at all.
+    insert.step();
+}
+
+std::string SqliteJournal::report() const {
+    if (notRecorded_ == 0 || !lastError_) return {};
+    std::string where = location_.path.empty() ? "the journal" : "the journal " + location_.path;
+    std::string count = std::to_string(notRecorded_) +
+                        (notRecorded_ == 1 ? " exercise was" : " exercises were") + " not recorded";
+    return "tasto: " + count + ": " + where + " " +
+           describeJournalError(*lastError_, options_.busyTimeout);
+}
+
+std::string describeJournalError(const JournalError& error, std::chrono::milliseconds busyTimeout) {
+    const std::string because = " (" + error.detail + ")";
+    const std::string untouched = "; it is left as it was";
+    switch (error.fault) {
+        case JournalFault::cannotOpen:
+            return "cannot be opened" + because;
+        case JournalFault::locked:
+            return "was kept locked by another program for more than " +
+                   std::to_string(busyTimeout.count()) + " ms";
+        case JournalFault::notADatabase:
+            return "is not a SQLite database" + untouched;
+        case JournalFault::damaged:
+            return "is damaged" + because + untouched;
+        case JournalFault::newerSchema:
+            return "was written by a newer TASTO" + because + untouched;
+        case JournalFault::notAJournal:
+            return "is a SQLite database of another program" + untouched;
+        case JournalFault::diskFull:
+            return "could not be written: the disk is full";
+        case JournalFault::failed:
+            break;
+    }
+    return "could not be written" + because;
+}
+
+}  // namespace tasto

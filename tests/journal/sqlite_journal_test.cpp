@@ -1,0 +1,331 @@
+#include "journal/sqlite_journal.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <map>
+
+#include "journal/character_stats_codec.h"
+#include "journal/journal_location.h"
+#include "journal_fixtures.h"
+
+namespace tasto {
+namespace {
+
+using test::fileBytes;
+using test::rowCount;
+using test::TempDirectory;
+
+// 2026-12-22 09:15:04 UTC.
+const auto fixedMoment = std::chrono::system_clock::from_time_t(1'797'930'904);
+
+JournalOptions fixedClock() {
+    JournalOptions options;
+    options.now = [] { return fixedMoment; };
+    return options;
+}
+
+// Local time an hour east of UTC, without leaning on the zone database.
+class LocalTimeZone {
+public:
+    explicit LocalTimeZone(const char* zone) {
+        if (const char* old = std::getenv("TZ")) saved_ = old;
+        ::setenv("TZ", zone, 1);
+        ::tzset();
+    }
+    ~LocalTimeZone() {
+        if (saved_.empty())
+            ::unsetenv("TZ");
+        else
+            ::setenv("TZ", saved_.c_str(), 1);
+        ::tzset();
+    }
+
+private:
+    std::string saved_;
+};
+
+unsigned modeOf(const std::string& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+TEST(SqliteJournal, KeepsTheFiguresAsTheScreenShowedThem) {
+    LocalTimeZone zone("XYZ-1");
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    {
+        SqliteJournal journal({path, false}, fixedClock());
+        journal.record(test::sampleDrill());
+        journal.record(test::sampleSpeedTest());
+        EXPECT_EQ(journal.report(), "");
+    }
+    Database database = Database::open(path, Database::Access::readOnly, std::chrono::seconds(1));
+    Statement rows = database.prepare(
+        "SELECT finished_utc, finished_local, kind, detail, keys, errors, duration_s, "
+        "keys_per_minute, words_per_minute, rating, characters FROM exercises ORDER BY id");
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.text(0), "2026-12-22T09:15:04Z");
+    EXPECT_EQ(rows.text(1), "2026-12-22T10:15:04+01:00");
+    EXPECT_EQ(rows.text(2), "drill");
+    EXPECT_EQ(rows.text(3), "Samo mala slova");
+    EXPECT_EQ(rows.integer(4), 35);
+    EXPECT_EQ(rows.integer(5), 5);
+    EXPECT_EQ(rows.integer(6), 12);
+    EXPECT_EQ(rows.integer(7), 175);
+    EXPECT_EQ(rows.integer(8), 35);
+    EXPECT_EQ(rows.text(9), "Vrlo dobar rezultat !");
+    StoredCharacters stored;
+    ASSERT_TRUE(decodeCharacters(rows.blob(10), stored));
+    ASSERT_EQ(stored.characters.size(), 3u);
+    // In the order of the characters: the blank, s, č.
+    EXPECT_EQ(stored.characters[0].character, U' ');
+    const StoredCharacter& s = stored.characters[1];
+    EXPECT_EQ(s.character, U's');
+    ASSERT_EQ(s.pairCount, 1u);
+    EXPECT_EQ(stored.typedInstead(s)[0].key, storedExtendedKeyBase + 75);
+    const StoredCharacter& c = stored.characters[2];
+    EXPECT_EQ(c.character, U'č');
+    EXPECT_EQ(c.expected, 4);
+    EXPECT_EQ(c.missed, 3);
+    EXPECT_EQ(c.msToTypeRight, 2900);
+    ASSERT_EQ(c.pairCount, 2u);
+    EXPECT_EQ(stored.typedInstead(c)[0].key, U'c');
+    EXPECT_EQ(stored.typedInstead(c)[1].key, U'ć');
+    EXPECT_EQ(stored.typedInstead(c)[1].count, 2);
+
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.text(2), "speed");
+    EXPECT_TRUE(rows.isNull(5));
+    EXPECT_TRUE(rows.isNull(9));
+    EXPECT_TRUE(rows.blob(10).empty());
+    EXPECT_FALSE(rows.step());
+}
+
+TEST(JournalLocation, FollowsTheEnvironment) {
+    struct Case {
+        std::map<std::string, std::string> environment;
+        std::optional<JournalLocation> expected;
+    };
+    const Case cases[] = {
+        {{{"HOME", "/home/ana"}},
+         JournalLocation{"/home/ana/.local/share/tasto/journal.sqlite3", true}},
+        {{{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "/data"}},
+         JournalLocation{"/data/tasto/journal.sqlite3", true}},
+        // A relative data directory is not valid.
+        {{{"HOME", "/home/ana"}, {"XDG_DATA_HOME", "data"}},
+         JournalLocation{"/home/ana/.local/share/tasto/journal.sqlite3", true}},
+        {{{"HOME", "/home/ana"}, {"TASTO_JOURNAL", "/tmp/ivo.sqlite3"}},
+         JournalLocation{"/tmp/ivo.sqlite3", false}},
+        {{{"HOME", "/home/ana"}, {"TASTO_JOURNAL", "off"}}, std::nullopt},
+        {{}, JournalLocation{"", false}},
+    };
+    for (const Case& c : cases) {
+        auto location = journalLocation([&](const std::string& name) {
+            auto found = c.environment.find(name);
+            return found == c.environment.end() ? std::string() : found->second;
+        });
+        ASSERT_EQ(location.has_value(), c.expected.has_value());
+        if (!location) continue;
+        EXPECT_EQ(location->path, c.expected->path);
+        EXPECT_EQ(location->makeDirectories, c.expected->makeDirectories);
+    }
+}
+
+TEST(SqliteJournal, MakesItsFileAndDirectoriesForTheOwnerAlone) {
+    TempDirectory home;
+    std::string data = (home.path() / ".local/share").string();
+    std::string path = data + "/tasto/journal.sqlite3";
+    mode_t oldMask = ::umask(0);
+    {
+        SqliteJournal journal({path, true});
+        // Nothing is made before an exercise is recorded.
+        EXPECT_FALSE(std::filesystem::exists(home.path() / ".local"));
+        journal.record(test::sampleDrill());
+        EXPECT_EQ(journal.report(), "");
+        EXPECT_EQ(modeOf(path), 0600u);
+        EXPECT_EQ(modeOf(path + "-wal"), 0600u);
+        for (const std::string& directory :
+             {home.path().string() + "/.local", data, data + "/tasto"})
+            EXPECT_EQ(modeOf(directory), 0700u) << directory;
+    }
+    ::umask(oldMask);
+    EXPECT_EQ(rowCount(path), 1);
+}
+
+TEST(SqliteJournal, NamedFileNeedsADirectoryThatExists) {
+    TempDirectory directory;
+    std::string path = directory.file("missing/journal.sqlite3");
+    SqliteJournal journal({path, false});
+    journal.record(test::sampleDrill());
+    EXPECT_FALSE(std::filesystem::exists(directory.path() / "missing"));
+    EXPECT_EQ(journal.report(), "tasto: 1 exercise was not recorded: the journal " + path +
+                                    " cannot be opened (cannot create it: No such file or "
+                                    "directory)");
+}
+
+// A journal of forty exercises, as a closed program leaves it: everything in the main
+// file and no write-ahead log beside it.
+std::string closedJournal(const TempDirectory& directory) {
+    std::string path = directory.file("journal.sqlite3");
+    SqliteJournal journal({path, false});
+    for (int i = 0; i < 40; ++i) journal.record(test::sampleDrill());
+    return path;
+}
+
+struct Untouchable {
+    const char* name;
+    std::function<std::string(const TempDirectory&)> make;
+    const char* said;
+};
+
+const Untouchable untouchables[] = {
+    {"not a database",
+     [](const TempDirectory& d) {
+         std::string path = d.file("journal.sqlite3");
+         test::writeFile(path, std::string(3000, 'x'));
+         return path;
+     },
+     "is not a SQLite database; it is left as it was"},
+    {"damaged",
+     [](const TempDirectory& d) {
+         std::string path = closedJournal(d);
+         std::string bytes = fileBytes(path);
+         // The second page is the root of the exercises' table.
+         bytes.replace(4096, 4096, std::string(4096, '\x5a'));
+         test::writeFile(path, bytes);
+         return path;
+     },
+     "is damaged (database disk image is malformed); it is left as it was"},
+    {"newer",
+     [](const TempDirectory& d) {
+         std::string path = closedJournal(d);
+         Database database =
+             Database::open(path, Database::Access::readWrite, std::chrono::seconds(1));
+         database.execute("PRAGMA journal_mode = DELETE; PRAGMA user_version = 7");
+         return path;
+     },
+     "was written by a newer TASTO (journal version 7, this program knows 1); it is left as "
+     "it was"},
+    {"another program's",
+     [](const TempDirectory& d) {
+         std::string path = d.file("journal.sqlite3");
+         test::writeFile(path, "");
+         Database database =
+             Database::open(path, Database::Access::readWrite, std::chrono::seconds(1));
+         database.execute(
+             "CREATE TABLE addresses (name TEXT); INSERT INTO addresses "
+             "VALUES ('Ana')");
+         return path;
+     },
+     "is a SQLite database of another program; it is left as it was"},
+};
+
+TEST(SqliteJournal, LeavesAFileItMustNotWriteByteForByte) {
+    for (const Untouchable& file : untouchables) {
+        SCOPED_TRACE(file.name);
+        TempDirectory directory;
+        std::string path = file.make(directory);
+        ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
+        std::string before = fileBytes(path);
+        {
+            SqliteJournal journal({path, false});
+            journal.record(test::sampleDrill());
+            journal.record(test::sampleSpeedTest());
+            EXPECT_EQ(journal.report(), "tasto: 2 exercises were not recorded: the journal " +
+                                            path + " " + file.said);
+        }
+        EXPECT_EQ(fileBytes(path), before);
+    }
+}
+
+TEST(SqliteJournal, WaitsForAnotherWriterThenGivesUpAndTriesAgainLater) {
+    TempDirectory directory;
+    std::string path = closedJournal(directory);
+    JournalOptions quick;
+    quick.busyTimeout = std::chrono::milliseconds(50);
+    SqliteJournal journal({path, false}, quick);
+    {
+        Database other = Database::open(path, Database::Access::readWrite, std::chrono::seconds(1));
+        WriteTransaction held(other);
+        journal.record(test::sampleDrill());
+        EXPECT_EQ(journal.report(), "tasto: 1 exercise was not recorded: the journal " + path +
+                                        " was kept locked by another program for more than 50 ms");
+    }
+    journal.record(test::sampleDrill());
+    EXPECT_EQ(rowCount(path), 41);
+    EXPECT_NE(journal.report().find("1 exercise was not recorded"), std::string::npos);
+}
+
+// Runs `child` in a process of its own and gives its exit status.
+int inChildProcess(const std::function<int()>& child) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(child());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
+TEST(SqliteJournal, TwoWindowsAtOnceBothKeepTheirResults) {
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    auto window = [&] {
+        SqliteJournal journal({path, false});
+        for (int i = 0; i < 150; ++i) journal.record(test::sampleDrill());
+        return journal.report().empty() ? 0 : 1;
+    };
+    // Both start on a journal that does not exist yet, so both race to make it as well.
+    pid_t first = ::fork();
+    if (first == 0) ::_exit(window());
+    int second = inChildProcess(window);
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(rowCount(path), 300);
+}
+
+// The system refuses the write as a full disk would, but with EFBIG, which SQLite calls an
+// I/O error rather than a full disk (ENOSPC); the way out is the same.
+TEST(SqliteJournal, RefusedWriteRollsBackAndSaysSo) {
+    TempDirectory directory;
+    std::string path = closedJournal(directory);
+    int result = inChildProcess([&] {
+        SqliteJournal journal({path, false});
+        journal.record(test::sampleSpeedTest());
+        if (!journal.report().empty()) return 2;
+        // No file may grow past what it holds now.
+        ::signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{};
+        limit.rlim_cur = limit.rlim_max =
+            static_cast<rlim_t>(std::filesystem::file_size(path + "-wal")) + 100;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        ExerciseRecord large = test::sampleDrill();
+        large.detail = std::string(20000, 'a');
+        journal.record(large);
+        std::string said = journal.report();
+        return said == "tasto: 1 exercise was not recorded: the journal " + path +
+                           " could not be written (disk I/O error)"
+                   ? 0
+                   : 3;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(rowCount(path), 41);
+}
+
+TEST(SqliteJournal, SaysAFullDiskInPlainWords) {
+    JournalError full{faultOf(SQLITE_FULL), "database or disk is full"};
+    EXPECT_EQ(describeJournalError(full, std::chrono::seconds(1)),
+              "could not be written: the disk is full");
+}
+
+}  // namespace
+}  // namespace tasto
