@@ -30,6 +30,12 @@ bool lasting(JournalFault fault) {
     }
 }
 
+// A file there that this program must not write.
+bool refused(JournalFault fault) {
+    return fault == JournalFault::notADatabase || fault == JournalFault::damaged ||
+           fault == JournalFault::newerSchema || fault == JournalFault::notAJournal;
+}
+
 // The screens' texts end their ratings with blanks that only clear the row.
 std::string shownText(const Text& cp852) {
     std::string utf8 = cp852ToUtf8(cp852);
@@ -108,12 +114,12 @@ std::string SqliteJournal::report() const {
     std::string count = std::to_string(notRecorded_) +
                         (notRecorded_ == 1 ? " exercise was" : " exercises were") + " not recorded";
     return "tasto: " + count + ": " + where + " " +
-           describeJournalError(*lastError_, options_.busyTimeout);
+           describeJournalError(*lastError_, options_.busyTimeout) +
+           (refused(lastError_->fault) ? "; it is left as it was" : "");
 }
 
 std::string describeJournalError(const JournalError& error, std::chrono::milliseconds busyTimeout) {
     const std::string because = " (" + error.detail + ")";
-    const std::string untouched = "; it is left as it was";
     switch (error.fault) {
         case JournalFault::cannotOpen:
             return "cannot be opened" + because;
@@ -121,13 +127,13 @@ std::string describeJournalError(const JournalError& error, std::chrono::millise
             return "was kept locked by another program for more than " +
                    std::to_string(busyTimeout.count()) + " ms";
         case JournalFault::notADatabase:
-            return "is not a SQLite database" + untouched;
+            return "is not a SQLite database";
         case JournalFault::damaged:
-            return "is damaged" + because + untouched;
+            return "is damaged" + because;
         case JournalFault::newerSchema:
-            return "was written by a newer TASTO" + because + untouched;
+            return "was written by a newer TASTO" + because;
         case JournalFault::notAJournal:
-            return "is a SQLite database of another program" + untouched;
+            return "is a SQLite database of another program";
         case JournalFault::diskFull:
             return "could not be written: the disk is full";
         case JournalFault::failed:

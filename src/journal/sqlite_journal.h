@@ -50,7 +50,7 @@ private:
     std::optional<JournalError> lastError_;
 };
 
-// The sentence of the report for an error, after the file's name.
+// What happened to the journal, as said after its name.
 std::string describeJournalError(const JournalError& error, std::chrono::milliseconds busyTimeout);
 
 }  // namespace tasto

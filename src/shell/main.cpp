@@ -9,6 +9,7 @@
 #include <utility>
 #include <vector>
 
+#include "journal/stats_command.h"
 #include "password/password_file.h"
 #include "platform/posix_files.h"
 #include "platform/posix_terminal.h"
@@ -23,6 +24,7 @@ using Arguments = std::span<char* const>;
 int createPasswordFile(Arguments);
 int showHelp(Arguments);
 int showVersion(Arguments);
+int showStats(Arguments);
 
 struct Command {
     std::string_view name;
@@ -39,6 +41,7 @@ constexpr Command commands[] = {
      createPasswordFile},
     {"--help", "-h", "", "show this help", showHelp},
     {"--version", "-V", "", "show the version", showVersion},
+    {"stats", "", "[options]", "show the journal of results (tasto stats --help)", showStats},
 };
 
 struct EnvironmentVariable {
@@ -49,6 +52,8 @@ struct EnvironmentVariable {
 constexpr EnvironmentVariable environment[] = {
     {"TASTO_AUDIO_DEVICE", "the ALSA device for the signals (\"default\" when unset)"},
     {"PATH", "searched for practice texts after the working directory"},
+    {"TASTO_JOURNAL", "the file of the journal of results, or \"off\" for none"},
+    {"XDG_DATA_HOME", "otherwise holds tasto/journal.sqlite3 (or ~/.local/share)"},
 };
 
 constexpr std::string_view description =
@@ -134,6 +139,10 @@ int showHelp(Arguments) {
 
 int showVersion(Arguments) {
     return print("tasto " TASTO_VERSION "\n");
+}
+
+int showStats(Arguments rest) {
+    return tasto::runStatsCommand(std::vector<std::string>(rest.begin(), rest.end()));
 }
 
 int createPasswordFile(Arguments) {

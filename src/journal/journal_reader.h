@@ -1,0 +1,47 @@
+#pragma once
+// Reading the exercises of a journal back, one at a time and in the order they were
+// recorded, narrowed by date and kind as `tasto stats` asks.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "journal/character_stats_codec.h"
+#include "journal/exercise_kinds.h"
+#include "journal/sqlite_database.h"
+
+namespace tasto {
+
+struct ExerciseFilter {
+    // YYYY-MM-DD: exercises of that local day and later.
+    std::optional<std::string> since;
+    std::optional<ExerciseFamily> family;
+};
+
+// One row as read; the views live until the next row is read.
+struct JournalExercise {
+    int64_t id;
+    std::string_view finishedUtc;
+    std::string_view finishedLocal;
+    ExerciseKind kind;
+    std::string_view detail;
+    int64_t keys;
+    std::optional<int64_t> errors;
+    int64_t durationSeconds;
+    int64_t keysPerMinute;
+    int64_t wordsPerMinute;
+    std::optional<std::string_view> rating;
+    const StoredCharacters& characters;
+
+    // The local day, YYYY-MM-DD.
+    std::string_view day() const { return finishedLocal.substr(0, 10); }
+};
+
+// Calls `visit` for every exercise the filter lets through. A row this program cannot
+// have written (an unknown kind, a malformed blob) throws a damaged journal's error.
+void forEachExercise(Database& journal, const ExerciseFilter& filter,
+                     const std::function<void(const JournalExercise&)>& visit);
+
+}  // namespace tasto

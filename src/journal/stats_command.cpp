@@ -1,0 +1,275 @@
+#include "journal/stats_command.h"
+
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+
+#include "journal/journal_file.h"
+#include "journal/journal_schema.h"
+#include "journal/sqlite_journal.h"
+#include "journal/stats_csv.h"
+#include "journal/stats_html.h"
+#include "journal/stats_text.h"
+
+namespace tasto {
+
+namespace {
+
+constexpr auto busyTimeout = std::chrono::milliseconds(1000);
+
+constexpr std::string_view usage =
+    "usage: tasto stats [--since YYYY-MM-DD] [--kind drill|lesson|text|speed]\n"
+    "                   [--html FILE | --csv | --csv-keys]\n"
+    "Shows the journal of finished exercises: totals, keys per minute over time, the\n"
+    "best and latest results of each kind and the weakest characters.\n"
+    "  --html FILE   write it as one HTML page with charts to FILE\n"
+    "  --csv         write every exercise as CSV to standard output\n"
+    "  --csv-keys    write every character of every exercise as CSV\n"
+    "  --since DATE  only the exercises of that local day and later\n"
+    "  --kind KIND   only drills (every character drill), lessons, texts or speed tests\n"
+    "The journal is $TASTO_JOURNAL, or journal.sqlite3 in $XDG_DATA_HOME/tasto\n"
+    "(~/.local/share/tasto when XDG_DATA_HOME is not set).\n";
+
+enum class Output { report, html, csv, csvKeys };
+
+struct StatsOptions {
+    Output output = Output::report;
+    std::string htmlFile;
+    ExerciseFilter filter;
+    bool help = false;
+};
+
+struct ArgumentError {
+    std::string message;
+};
+
+bool leapYear(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
+
+bool isDate(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return false;
+    for (std::size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (text[i] < '0' || text[i] > '9') return false;
+    int year = std::stoi(text.substr(0, 4));
+    int month = std::stoi(text.substr(5, 2));
+    int day = std::stoi(text.substr(8, 2));
+    static constexpr int daysIn[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1) return false;
+    return day <= daysIn[month - 1] + (month == 2 && leapYear(year));
+}
+
+std::string familyPlural(ExerciseFamily family) {
+    switch (family) {
+        case ExerciseFamily::drill:
+            return "drills";
+        case ExerciseFamily::lesson:
+            return "lessons";
+        case ExerciseFamily::text:
+            return "text exercises";
+        case ExerciseFamily::speed:
+            return "speed tests";
+    }
+    return "exercises";
+}
+
+std::string narrowedTo(const ExerciseFilter& filter) {
+    if (!filter.family && !filter.since) return {};
+    std::string sentence = "Only " + (filter.family ? familyPlural(*filter.family) : "exercises");
+    if (filter.since) sentence += " from " + *filter.since + " on";
+    return sentence + ".";
+}
+
+// An option's value, given as "--name value" or "--name=value".
+std::string optionValue(const std::vector<std::string>& arguments, std::size_t& i,
+                        const std::string& name) {
+    const std::string& argument = arguments[i];
+    if (argument.size() > name.size()) return argument.substr(name.size() + 1);
+    if (i + 1 == arguments.size()) throw ArgumentError{name + " needs a value"};
+    return arguments[++i];
+}
+
+bool isOption(const std::string& argument, const std::string& name) {
+    return argument == name || argument.rfind(name + "=", 0) == 0;
+}
+
+void chooseOutput(StatsOptions& options, Output output) {
+    if (options.output != Output::report && options.output != output)
+        throw ArgumentError{"choose one of --html, --csv and --csv-keys"};
+    options.output = output;
+}
+
+StatsOptions parseArguments(const std::vector<std::string>& arguments) {
+    StatsOptions options;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == "--help" || argument == "-h") {
+            options.help = true;
+        } else if (argument == "--csv") {
+            chooseOutput(options, Output::csv);
+        } else if (argument == "--csv-keys") {
+            chooseOutput(options, Output::csvKeys);
+        } else if (isOption(argument, "--html")) {
+            chooseOutput(options, Output::html);
+            options.htmlFile = optionValue(arguments, i, "--html");
+            if (options.htmlFile.empty()) throw ArgumentError{"--html needs a file name"};
+        } else if (isOption(argument, "--since")) {
+            std::string date = optionValue(arguments, i, "--since");
+            if (!isDate(date))
+                throw ArgumentError{"--since wants a date as YYYY-MM-DD, not '" + date + "'"};
+            options.filter.since = date;
+        } else if (isOption(argument, "--kind")) {
+            std::string kind = optionValue(arguments, i, "--kind");
+            options.filter.family = familyNamed(kind);
+            if (!options.filter.family)
+                throw ArgumentError{"--kind is one of drill, lesson, text and speed, not '" + kind +
+                                    "'"};
+        } else {
+            throw ArgumentError{"unknown argument '" + argument + "'"};
+        }
+    }
+    return options;
+}
+
+// The page under a name of its own first, so that a failure leaves no half page and an
+// older page under FILE stays whole.
+void writeHtmlFile(const std::string& path, const ReportHeading& heading,
+                   const JournalSummary& summary, Database& journal, const ExerciseFilter& filter) {
+    std::string fresh = path + ".XXXXXX";
+    int descriptor = ::mkstemp(fresh.data());
+    if (descriptor < 0) throw JournalError{JournalFault::failed, std::strerror(errno)};
+    ::close(descriptor);
+    {
+        std::ofstream page(fresh, std::ios::binary | std::ios::trunc);
+        writeHtmlReport(page, heading, summary, journal, filter);
+        page.flush();
+        if (!page) {
+            ::unlink(fresh.c_str());
+            throw JournalError{JournalFault::failed, "the page could not be written"};
+        }
+    }
+    if (std::rename(fresh.c_str(), path.c_str()) != 0) {
+        int error = errno;
+        ::unlink(fresh.c_str());
+        throw JournalError{JournalFault::failed, std::strerror(error)};
+    }
+}
+
+// Where a plain message goes: beside the CSV, never into it.
+std::ostream& messages(const StatsOptions& options, StatsOutput& output) {
+    bool csv = options.output == Output::csv || options.output == Output::csvKeys;
+    return csv ? output.err : output.out;
+}
+
+int showJournal(const StatsOptions& options, const std::string& path, StatsOutput& output) {
+    std::optional<ReadableJournal> journal;
+    try {
+        journal = openJournalForReading(path, journalSchema(), busyTimeout);
+    } catch (const JournalError& error) {
+        output.err << "tasto stats: the journal " << path << " "
+                   << describeJournalError(error, busyTimeout) << "\n";
+        return 1;
+    }
+    if (!journal) {
+        messages(options, output) << "There is no journal yet: " << path
+                                  << " is made when the first exercise is finished.\n";
+        return 0;
+    }
+    if (journal->empty) {
+        messages(options, output) << "The journal " << path << " holds no exercises yet.\n";
+        return 0;
+    }
+    Database& database = journal->database;
+    const ExerciseFilter& filter = options.filter;
+    try {
+        if (options.output == Output::csv) {
+            writeExercisesCsv(output.out, database, filter);
+            return 0;
+        }
+        if (options.output == Output::csvKeys) {
+            writeCharactersCsv(output.out, database, filter);
+            return 0;
+        }
+        JournalSummary summary = summariseJournal(database, filter);
+        ReportHeading heading{path, narrowedTo(filter)};
+        if (summary.exercises == 0) {
+            if (heading.narrowedTo.empty())
+                output.out << "The journal " << path << " holds no exercises yet.\n";
+            else
+                output.out << "Journal " << path << "\n"
+                           << heading.narrowedTo << "\nNo exercise is left.\n";
+            return 0;
+        }
+        if (options.output == Output::html) {
+            try {
+                writeHtmlFile(options.htmlFile, heading, summary, database, filter);
+            } catch (const JournalError& error) {
+                output.err << "tasto stats: cannot write " << options.htmlFile << ": "
+                           << error.detail << "\n";
+                return 1;
+            }
+            return 0;
+        }
+        writeTextReport(output.out, heading, summary, output.colour);
+        return 0;
+    } catch (const JournalError& error) {
+        output.err << "tasto stats: the journal " << path << " "
+                   << describeJournalError(error, busyTimeout) << "\n";
+        return 1;
+    }
+}
+
+}  // namespace
+
+int runStatsCommand(const std::vector<std::string>& arguments, const EnvironmentLookup& environment,
+                    StatsOutput output) {
+    StatsOptions options;
+    try {
+        options = parseArguments(arguments);
+    } catch (const ArgumentError& error) {
+        output.err << "tasto stats: " << error.message << "\n" << usage;
+        return 2;
+    }
+    if (options.help) {
+        output.out << usage;
+        return 0;
+    }
+    std::optional<JournalLocation> location = journalLocation(environment);
+    if (!location) {
+        messages(options, output) << "The journal is off (TASTO_JOURNAL=off): nothing is kept.\n";
+        return 0;
+    }
+    if (location->path.empty()) {
+        messages(options, output)
+            << "There is no journal: neither XDG_DATA_HOME nor HOME is set to keep one in.\n";
+        return 0;
+    }
+    int code = showJournal(options, location->path, output);
+    output.out.flush();
+    if (!output.out) {
+        output.err << "tasto stats: the output could not be written\n";
+        return 1;
+    }
+    return code;
+}
+
+int runStatsCommand(const std::vector<std::string>& arguments) {
+    EnvironmentLookup environment = [](const std::string& name) {
+        const char* value = std::getenv(name.c_str());
+        return value ? std::string(value) : std::string();
+    };
+    const char* noColour = std::getenv("NO_COLOR");
+    const char* term = std::getenv("TERM");
+    bool colour = ::isatty(STDOUT_FILENO) && !(noColour && *noColour) &&
+                  !(term && std::string_view(term) == "dumb");
+    std::ios::sync_with_stdio(false);
+    return runStatsCommand(arguments, environment, {std::cout, std::cerr, colour});
+}
+
+}  // namespace tasto

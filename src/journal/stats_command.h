@@ -1,0 +1,30 @@
+#pragma once
+// `tasto stats`: the journal read back, as a report within 80 columns, one HTML page or
+// CSV, narrowed by date and kind. A missing or empty journal is said plainly and is no
+// failure; a damaged one is.
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "journal/journal_location.h"
+
+namespace tasto {
+
+struct StatsOutput {
+    std::ostream& out;
+    std::ostream& err;
+    // SGR colours in the report.
+    bool colour;
+};
+
+// The arguments after "stats"; returns the exit code: 0, 1 for a journal that cannot be
+// read or output that cannot be written, 2 for arguments that make no sense.
+int runStatsCommand(const std::vector<std::string>& arguments, const EnvironmentLookup& environment,
+                    StatsOutput output);
+
+// The same on the program's standard output and error and its environment; colours when
+// standard output is a terminal and NO_COLOR is not set.
+int runStatsCommand(const std::vector<std::string>& arguments);
+
+}  // namespace tasto

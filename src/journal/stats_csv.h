@@ -1,0 +1,22 @@
+#pragma once
+// `tasto stats --csv` and `--csv-keys`: the learner's own data as CSV (RFC 4180: UTF-8,
+// a header row, CRLF line ends, a field quoted when it holds a comma, a quote or a line
+// end). Characters and keys are named as in the report (key_names.h); the keys typed
+// instead of a character are one field, "key:count" items separated by blanks.
+
+#include <ostream>
+#include <string>
+#include <string_view>
+
+#include "journal/journal_reader.h"
+
+namespace tasto {
+
+// One row for every exercise.
+void writeExercisesCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter);
+// One row for every character of every exercise.
+void writeCharactersCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter);
+
+std::string csvField(std::string_view text);
+
+}  // namespace tasto

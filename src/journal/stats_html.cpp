@@ -1,0 +1,344 @@
+#include "journal/stats_html.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "journal/croatian_keyboard.h"
+#include "journal/exercise_kinds.h"
+#include "journal/key_names.h"
+
+namespace tasto {
+
+namespace {
+
+// The DOS colours of the screens: the finger chart draws green keys with white letters,
+// the home row's in yellow, and its finger lines in yellow on the blue background.
+constexpr std::string_view screenBlue = "#0000aa";
+constexpr std::string_view keyGreen = "#00aa00";
+constexpr std::string_view letterWhite = "#ffffff";
+constexpr std::string_view homeYellow = "#ffff55";
+constexpr std::string_view notTypedGrey = "#555555";
+
+constexpr std::size_t chartBars = 120;
+
+std::string escaped(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        switch (c) {
+            case '&':
+                out += "&amp;";
+                break;
+            case '<':
+                out += "&lt;";
+                break;
+            case '>':
+                out += "&gt;";
+                break;
+            case '"':
+                out += "&quot;";
+                break;
+            default:
+                out += c;
+        }
+    }
+    return out;
+}
+
+std::string number(double value, const char* format = "%.1f") {
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+const char* const style = R"(
+body { font-family: sans-serif; margin: 2em; color: #222; max-width: 1100px; }
+h1 { font-size: 1.6em; } h2 { font-size: 1.2em; margin-top: 2em; }
+table { border-collapse: collapse; font-size: 0.9em; }
+th, td { padding: 0.2em 0.6em; border-bottom: 1px solid #ddd; text-align: left; }
+td.n, th.n { text-align: right; }
+svg { display: block; margin: 1em 0; }
+svg text { font-family: monospace; }
+.legend td { border: none; vertical-align: middle; }
+)";
+
+void writeRateChart(std::ostream& out, const JournalSummary& summary) {
+    RateSeries series = rateSeries(summary, chartBars);
+    double top = 10;
+    for (const auto& bar : series.bars)
+        if (bar) top = std::max(top, std::ceil(*bar / 10) * 10);
+    const double width = 960, height = 260, left = 50, bottom = 30,
+                 plotHeight = height - bottom - 10;
+    double step =
+        (width - left - 10) / static_cast<double>(std::max<std::size_t>(series.bars.size(), 1));
+    out << "<h2>Keys per minute, "
+        << (series.unit == "exercise" ? "each exercise" : "the average of each " + series.unit)
+        << "</h2>\n";
+    out << "<svg id=\"rate-chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
+        << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height
+        << "\" role=\"img\" aria-label=\"Keys per minute over time\">\n";
+    out << "<rect width=\"100%\" height=\"100%\" fill=\"" << screenBlue << "\"/>\n";
+    for (double fraction : {0.0, 0.5, 1.0}) {
+        double y = 10 + plotHeight * (1 - fraction);
+        out << "<line x1=\"" << left << "\" y1=\"" << y << "\" x2=\"" << width - 10 << "\" y2=\""
+            << y << "\" stroke=\"#5555ff\" stroke-width=\"1\"/>\n";
+        out << "<text x=\"" << left - 6 << "\" y=\"" << y + 4 << "\" fill=\"" << letterWhite
+            << "\" font-size=\"12\" text-anchor=\"end\">" << number(top * fraction, "%.0f")
+            << "</text>\n";
+    }
+    for (std::size_t i = 0; i < series.bars.size(); ++i) {
+        if (!series.bars[i]) continue;
+        double barHeight = std::max(1.0, plotHeight * *series.bars[i] / top);
+        out << "<rect class=\"bar\" x=\""
+            << number(left + step * static_cast<double>(i) + step * 0.1) << "\" y=\""
+            << number(10 + plotHeight - barHeight) << "\" width=\"" << number(step * 0.8)
+            << "\" height=\"" << number(barHeight) << "\" fill=\"" << homeYellow << "\"><title>"
+            << number(*series.bars[i], "%.0f") << " keys per minute</title></rect>\n";
+    }
+    out << "<text x=\"" << left << "\" y=\"" << height - 8 << "\" fill=\"" << letterWhite
+        << "\" font-size=\"12\">" << escaped(series.firstDay) << "</text>\n";
+    out << "<text x=\"" << width - 10 << "\" y=\"" << height - 8 << "\" fill=\"" << letterWhite
+        << "\" font-size=\"12\" text-anchor=\"end\">" << escaped(series.lastDay) << "</text>\n";
+    out << "</svg>\n";
+}
+
+struct KeyErrors {
+    int64_t expected = 0;
+    int64_t missed = 0;
+};
+
+// The heat of a miss rate, from white (none) through light red to red at the largest.
+std::string heatColour(double fraction) {
+    struct Rgb {
+        double r, g, b;
+    };
+    const Rgb none{255, 255, 255}, light{255, 85, 85}, most{170, 0, 0};
+    auto mix = [](const Rgb& a, const Rgb& b, double t) {
+        return Rgb{a.r + (b.r - a.r) * t, a.g + (b.g - a.g) * t, a.b + (b.b - a.b) * t};
+    };
+    fraction = std::clamp(fraction, 0.0, 1.0);
+    Rgb c = fraction < 0.5 ? mix(none, light, fraction * 2) : mix(light, most, fraction * 2 - 1);
+    char text[8];
+    std::snprintf(text, sizeof text, "#%02x%02x%02x", static_cast<unsigned>(std::lround(c.r)),
+                  static_cast<unsigned>(std::lround(c.g)), static_cast<unsigned>(std::lround(c.b)));
+    return text;
+}
+
+constexpr double unit = 52, gap = 6, keyTop = 70, stripHeight = 20;
+
+double keyX(double left) {
+    return 20 + left * unit;
+}
+double rowY(int row) {
+    return keyTop + row * unit;
+}
+
+// Where the keys of `finger` end and the next finger's begin on a row: the middle of the
+// gap between the two keys.
+std::optional<double> fingerBorder(int row, Finger finger) {
+    auto keys = croatianKeyboard();
+    for (std::size_t i = 0; i + 1 < keys.size(); ++i) {
+        if (keys[i].row != row || keys[i + 1].row != row) continue;
+        if (keys[i].finger == finger && keys[i + 1].finger != finger)
+            return keyX(keys[i].left + keys[i].width) - gap / 2;
+    }
+    return std::nullopt;
+}
+
+void writeFingerLines(std::ostream& out) {
+    for (int f = static_cast<int>(Finger::leftLittle); f < static_cast<int>(Finger::rightLittle);
+         ++f) {
+        auto finger = static_cast<Finger>(f);
+        std::string points;
+        for (int row = 0; row < 4; ++row) {
+            auto x = fingerBorder(row, finger);
+            if (!x) continue;
+            points += number(*x) + "," + number(rowY(row) - gap / 2) + " " + number(*x) + "," +
+                      number(rowY(row) + unit - gap / 2) + " ";
+        }
+        out << "<polyline class=\"finger-line\" points=\"" << points << "\" fill=\"none\" stroke=\""
+            << homeYellow << "\" stroke-width=\"" << (finger == Finger::leftIndex ? 4 : 2)
+            << "\"/>\n";
+    }
+    // The finger names over the digit row, between the lines, as on the chart.
+    double previous = keyX(0) - gap / 2;
+    for (int f = static_cast<int>(Finger::leftLittle); f <= static_cast<int>(Finger::rightLittle);
+         ++f) {
+        auto finger = static_cast<Finger>(f);
+        double next = finger == Finger::rightLittle ? keyX(13) : *fingerBorder(0, finger);
+        out << "<text x=\"" << number((previous + next) / 2) << "\" y=\"" << keyTop - 12
+            << "\" fill=\"" << homeYellow << "\" font-size=\"12\" text-anchor=\"middle\">"
+            << escaped(fingerName(finger)) << "</text>\n";
+        previous = next;
+    }
+    double middle = *fingerBorder(0, Finger::leftIndex);
+    out << "<text x=\"" << number((keyX(0) + middle) / 2) << "\" y=\"" << keyTop - 36
+        << "\" fill=\"" << homeYellow
+        << "\" font-size=\"13\" text-anchor=\"middle\">L I J E V A   R U K A</text>\n";
+    out << "<text x=\"" << number((middle + keyX(13)) / 2) << "\" y=\"" << keyTop - 36
+        << "\" fill=\"" << homeYellow
+        << "\" font-size=\"13\" text-anchor=\"middle\">D E S N A   R U K A</text>\n";
+}
+
+void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
+    auto keys = croatianKeyboard();
+    std::vector<KeyErrors> errors(keys.size());
+    std::vector<std::string> elsewhere;
+    for (const CharacterTotals& totals : summary.characters) {
+        auto key = keyTyping(totals.character);
+        if (!key) {
+            elsewhere.push_back(keyName(totals.character));
+            continue;
+        }
+        errors[*key].expected += totals.expected;
+        errors[*key].missed += totals.missed;
+    }
+    double largest = 0;
+    for (const KeyErrors& e : errors)
+        if (e.expected) largest = std::max(largest, static_cast<double>(e.missed) / e.expected);
+
+    const double width = keyX(13.75) + 20, height = rowY(5) + 10;
+    out << "<h2>Errors per key</h2>\n";
+    out << "<svg id=\"keyboard\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
+        << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height
+        << "\" role=\"img\" aria-label=\"Errors per key on the Croatian keyboard\">\n";
+    out << "<rect width=\"100%\" height=\"100%\" fill=\"" << screenBlue << "\"/>\n";
+    for (std::size_t i = 0; i < keys.size(); ++i) {
+        const KeyboardKey& k = keys[i];
+        const KeyErrors& e = errors[i];
+        double x = keyX(k.left), y = rowY(k.row), w = k.width * unit - gap, h = unit - gap;
+        double rate = e.expected ? static_cast<double>(e.missed) / e.expected : 0;
+        std::string fill =
+            e.expected ? heatColour(largest > 0 ? rate / largest : 0) : std::string(notTypedGrey);
+        std::string title = k.label.empty() ? "space" : std::string(k.label);
+        title += e.expected ? ": " + std::to_string(e.missed) + " missed of " +
+                                  std::to_string(e.expected) + " (" + number(rate * 100) + " %)"
+                            : ": not typed";
+        out << "<g class=\"key\"><title>" << escaped(title) << "</title>";
+        out << "<rect x=\"" << number(x) << "\" y=\"" << number(y) << "\" width=\"" << number(w)
+            << "\" height=\"" << number(h) << "\" fill=\"" << fill << "\"/>";
+        out << "<rect x=\"" << number(x) << "\" y=\"" << number(y) << "\" width=\"" << number(w)
+            << "\" height=\"" << stripHeight << "\" fill=\"" << keyGreen << "\"/>";
+        out << "<text x=\"" << number(x + w / 2) << "\" y=\"" << number(y + 15) << "\" fill=\""
+            << (k.homeRow ? homeYellow : letterWhite)
+            << "\" font-size=\"14\" font-weight=\"bold\" text-anchor=\"middle\">"
+            << escaped(k.label) << "</text>";
+        if (e.expected)
+            out << "<text x=\"" << number(x + w / 2) << "\" y=\"" << number(y + h - 8)
+                << "\" fill=\"#000000\" font-size=\"11\" text-anchor=\"middle\">"
+                << number(rate * 100, rate < 0.1 ? "%.1f%%" : "%.0f%%") << "</text>";
+        out << "</g>\n";
+    }
+    writeFingerLines(out);
+    out << "</svg>\n";
+
+    out << "<table class=\"legend\"><tr>"
+        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
+           "width=\"40\" "
+           "height=\"24\" fill=\""
+        << keyGreen << "\"/><text x=\"20\" y=\"17\" fill=\"" << letterWhite
+        << "\" font-size=\"14\" text-anchor=\"middle\">Q</text></svg></td><td>a key, in the finger "
+           "chart's colours</td>"
+        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
+           "width=\"40\" "
+           "height=\"24\" fill=\""
+        << keyGreen << "\"/><text x=\"20\" y=\"17\" fill=\"" << homeYellow
+        << "\" font-size=\"14\" text-anchor=\"middle\">F</text></svg></td><td>the row where the "
+           "fingers rest</td>"
+        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
+           "width=\"40\" "
+           "height=\"24\" fill=\""
+        << screenBlue << "\"/><line x1=\"20\" y1=\"0\" x2=\"20\" y2=\"24\" stroke=\"" << homeYellow
+        << "\" stroke-width=\"2\"/></svg></td><td>where one finger's keys end and the next "
+           "finger's begin</td></tr><tr>"
+        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
+           "width=\"40\" "
+           "height=\"24\" fill=\""
+        << notTypedGrey << "\"/></svg></td><td>not typed</td>"
+        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"24\">";
+    for (int i = 0; i < 12; ++i)
+        out << "<rect x=\"" << i * 10 << "\" width=\"10\" height=\"24\" fill=\""
+            << heatColour(i / 11.0) << "\"/>";
+    out << "</svg></td><td colspan=\"3\">missed for every time the key was due: 0 % to "
+        << number(largest * 100) << " %</td></tr></table>\n";
+    if (!elsewhere.empty()) {
+        out << "<p>Characters typed on no key of the layout:";
+        for (const std::string& name : elsewhere) out << " " << escaped(name);
+        out << "</p>\n";
+    }
+}
+
+void writeSubstitutions(std::ostream& out, const JournalSummary& summary) {
+    std::vector<Substitution> pairs = substitutions(summary);
+    out << "<h2>Keys typed instead</h2>\n";
+    if (pairs.empty()) {
+        out << "<p>No wrong key yet.</p>\n";
+        return;
+    }
+    out << "<table id=\"substitutions\"><tr><th>expected</th><th>typed</th><th "
+           "class=\"n\">times</th></tr>\n";
+    for (const Substitution& pair : pairs)
+        out << "<tr><td>" << escaped(keyName(pair.expected)) << "</td><td>"
+            << escaped(keyName(pair.typed)) << "</td><td class=\"n\">" << pair.count
+            << "</td></tr>\n";
+    out << "</table>\n";
+}
+
+void writeWeakest(std::ostream& out, const JournalSummary& summary) {
+    std::vector<CharacterTotals> weakest = weakestCharacters(summary, 10);
+    if (weakest.empty()) return;
+    out << "<h2>Weakest characters</h2>\n<table id=\"weakest\"><tr><th>character</th><th "
+           "class=\"n\">due</th>"
+           "<th class=\"n\">missed</th><th class=\"n\">miss rate</th><th class=\"n\">average "
+           "time</th></tr>\n";
+    for (const CharacterTotals& c : weakest)
+        out << "<tr><td>" << escaped(keyName(c.character)) << "</td><td class=\"n\">" << c.expected
+            << "</td><td class=\"n\">" << c.missed << "</td><td class=\"n\">"
+            << number(c.missRate() * 100) << " %</td><td class=\"n\">"
+            << (c.averageMs() ? number(*c.averageMs(), "%.0f") + " ms" : std::string("—"))
+            << "</td></tr>\n";
+    out << "</table>\n";
+}
+
+void writeExercises(std::ostream& out, Database& journal, const ExerciseFilter& filter) {
+    out << "<h2>Every exercise</h2>\n<table "
+           "id=\"exercises\"><tr><th>finished</th><th>kind</th><th>exercise</th>"
+           "<th class=\"n\">keys</th><th class=\"n\">errors</th><th class=\"n\">seconds</th>"
+           "<th class=\"n\">kpm</th><th class=\"n\">wpm</th><th>rating</th></tr>\n";
+    forEachExercise(journal, filter, [&](const JournalExercise& e) {
+        out << "<tr><td>" << escaped(e.finishedLocal.substr(0, 16)) << "</td><td>"
+            << escaped(kindName(e.kind).shown) << "</td><td>" << escaped(e.detail)
+            << "</td><td class=\"n\">" << e.keys << "</td><td class=\"n\">"
+            << (e.errors ? std::to_string(*e.errors) : std::string()) << "</td><td class=\"n\">"
+            << e.durationSeconds << "</td><td class=\"n\">" << e.keysPerMinute
+            << "</td><td class=\"n\">" << e.wordsPerMinute << "</td><td>"
+            << escaped(e.rating.value_or("")) << "</td></tr>\n";
+    });
+    out << "</table>\n";
+}
+
+}  // namespace
+
+void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const JournalSummary& summary,
+                     Database& journal, const ExerciseFilter& filter) {
+    out << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
+           "<meta charset=\"utf-8\"/>\n<title>TASTO journal</title>\n<style>"
+        << style << "</style>\n</head>\n<body>\n";
+    out << "<h1>TASTO journal</h1>\n<p>" << escaped(heading.journalPath) << "</p>\n";
+    if (!heading.narrowedTo.empty()) out << "<p>" << escaped(heading.narrowedTo) << "</p>\n";
+    out << "<p>" << summary.exercises << (summary.exercises == 1 ? " exercise, " : " exercises, ")
+        << escaped(practiceTime(summary.seconds)) << " of practice, since "
+        << escaped(summary.firstLocal.substr(0, 10)) << " (the latest on "
+        << escaped(summary.lastLocal.substr(0, 10)) << ").</p>\n";
+    writeRateChart(out, summary);
+    writeKeyboard(out, summary);
+    writeSubstitutions(out, summary);
+    writeWeakest(out, summary);
+    writeExercises(out, journal, filter);
+    out << "</body>\n</html>\n";
+}
+
+}  // namespace tasto

@@ -1,0 +1,108 @@
+#pragma once
+// What `tasto stats` tells, worked out in one pass over the journal: totals, keys per
+// minute over time, the best and the latest result of each kind of exercise, and every
+// character's misses, keys typed instead and time to type it right.
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "journal/journal_reader.h"
+
+namespace tasto {
+
+struct ExerciseResult {
+    int64_t id = 0;
+    std::string finishedLocal;
+    std::string detail;
+    int64_t keysPerMinute = 0;
+    int64_t wordsPerMinute = 0;
+    std::optional<int64_t> errors;
+    std::optional<std::string> rating;
+};
+
+struct KindResults {
+    ExerciseKind kind;
+    int64_t count = 0;
+    // The highest keys per minute, the fewer errors on a tie, the earlier on a tie.
+    ExerciseResult best;
+    ExerciseResult latest;
+};
+
+struct CharacterTotals {
+    char32_t character = 0;
+    int64_t expected = 0;
+    int64_t typedRight = 0;
+    int64_t missed = 0;
+    int64_t msToTypeRight = 0;
+    std::map<char32_t, int64_t> typedInstead;
+
+    // Wrong keys for every time it was due; above 1 when it took several tries.
+    double missRate() const { return expected ? static_cast<double>(missed) / expected : 0; }
+    std::optional<double> averageMs() const {
+        if (typedRight == 0) return std::nullopt;
+        return static_cast<double>(msToTypeRight) / typedRight;
+    }
+};
+
+struct DayRate {
+    std::string day;  // YYYY-MM-DD, local
+    int64_t keysPerMinuteSum = 0;
+    int64_t exercises = 0;
+};
+
+struct ExerciseRate {
+    std::string finishedLocal;
+    int64_t keysPerMinute;
+};
+
+struct JournalSummary {
+    int64_t exercises = 0;
+    int64_t seconds = 0;
+    std::string firstLocal;
+    std::string lastLocal;
+    // Every day with an exercise, in order.
+    std::vector<DayRate> days;
+    // The latest exercises, at most latestRatesKept of them.
+    std::deque<ExerciseRate> latestRates;
+    // In the order of exerciseKindNames, only the kinds the journal holds.
+    std::vector<KindResults> kinds;
+    // In the order of the characters.
+    std::vector<CharacterTotals> characters;
+};
+
+inline constexpr std::size_t latestRatesKept = 500;
+
+JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter);
+
+// The `count` characters missed most often for the times they were due, the slower first
+// where that is equal.
+std::vector<CharacterTotals> weakestCharacters(const JournalSummary& summary, std::size_t count);
+
+struct Substitution {
+    char32_t expected;
+    char32_t typed;
+    int64_t count;
+};
+
+// Every pair of a character due and a key typed instead, the most frequent first.
+std::vector<Substitution> substitutions(const JournalSummary& summary);
+
+// Keys per minute over time, drawn with at most `width` bars: one for each exercise when
+// they fit, else one for each day, week or month from the first to the last, as many as
+// fit; a bar of no exercise has no value.
+struct RateSeries {
+    std::string unit;  // "exercise", "day", "week" or "month"
+    std::vector<std::optional<double>> bars;
+    // The day of the first bar and of the last.
+    std::string firstDay;
+    std::string lastDay;
+};
+
+RateSeries rateSeries(const JournalSummary& summary, std::size_t width);
+
+}  // namespace tasto

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xpath.h>
+#include <libxml/xpathInternals.h>
+
+#include <map>
+
+#include "journal/croatian_keyboard.h"
+#include "journal/stats_csv.h"
+#include "stats_fixtures.h"
+
+namespace tasto {
+namespace {
+
+using test::runStats;
+using test::TempDirectory;
+
+// 2026-12-20 08:00 UTC, and so on a day later.
+constexpr std::time_t firstMoment = 1'797'753'600;
+constexpr std::time_t day = 86'400;
+
+ExerciseRecord ownLetters() {
+    ExerciseRecord exercise = test::sampleDrill();
+    exercise.kind = ExerciseKind::ownLetters;
+    exercise.detail = "čćž"_cp;
+    exercise.characters = {
+        {test::codeOf("ć"_cp), 9, 9, 4, 9000, {{test::codeOf("č"_cp), 3}, {':', 1}}}};
+    return exercise;
+}
+
+ExerciseRecord quotedText() {
+    ExerciseRecord exercise = test::sampleDrill();
+    exercise.kind = ExerciseKind::textPractice;
+    // A file name may hold what CSV must quote.
+    exercise.detail = "moj \"tekst\", drugi.txt";
+    exercise.rating = "Previše grešaka ! "_cp;
+    return exercise;
+}
+
+class StatsExport : public testing::Test {
+protected:
+    void SetUp() override {
+        test::writeJournal(path, {{firstMoment, test::sampleDrill()},
+                                  {firstMoment + day, ownLetters()},
+                                  {firstMoment + day + 600, quotedText()},
+                                  {firstMoment + 2 * day, test::sampleSpeedTest()}});
+    }
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+};
+
+// RFC 4180 read back: fields split at commas outside quotes, "" inside quotes, records
+// ended by CRLF.
+std::vector<std::vector<std::string>> parseCsv(const std::string& text) {
+    std::vector<std::vector<std::string>> records(1, std::vector<std::string>(1));
+    bool quoted = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char c = text[i];
+        std::string& field = records.back().back();
+        if (quoted) {
+            if (c == '"' && i + 1 < text.size() && text[i + 1] == '"') {
+                field += '"';
+                ++i;
+            } else if (c == '"') {
+                quoted = false;
+            } else {
+                field += c;
+            }
+        } else if (c == '"') {
+            quoted = true;
+        } else if (c == ',') {
+            records.back().emplace_back();
+        } else if (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            records.emplace_back(1);
+            ++i;
+        } else {
+            EXPECT_NE(c, '\n') << "a line end without its CR";
+            field += c;
+        }
+    }
+    EXPECT_EQ(records.back(), std::vector<std::string>(1)) << "the last record ends in CRLF";
+    records.pop_back();
+    return records;
+}
+
+// Each row as a map from the header's names.
+std::vector<std::map<std::string, std::string>> csvRows(const std::string& text) {
+    auto records = parseCsv(text);
+    std::vector<std::map<std::string, std::string>> rows;
+    for (std::size_t r = 1; r < records.size(); ++r) {
+        EXPECT_EQ(records[r].size(), records[0].size());
+        std::map<std::string, std::string> row;
+        for (std::size_t f = 0; f < records[0].size() && f < records[r].size(); ++f)
+            row[records[0][f]] = records[r][f];
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(StatsExport, CsvOfTheExercisesReadsBackAsRecorded) {
+    test::StatsRun run = runStats({"--csv"}, path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")),
+              "id,finished_utc,finished_local,kind,detail,keys,errors,duration_s,"
+              "keys_per_minute,words_per_minute,rating");
+    auto rows = csvRows(run.out);
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0]["finished_utc"], "2026-12-20T08:00:00Z");
+    EXPECT_EQ(rows[0]["kind"], "drill");
+    EXPECT_EQ(rows[0]["detail"], "Samo mala slova");
+    EXPECT_EQ(rows[0]["errors"], "5");
+    EXPECT_EQ(rows[0]["rating"], "Vrlo dobar rezultat !");
+    EXPECT_EQ(rows[1]["kind"], "own-letters");
+    EXPECT_EQ(rows[1]["detail"], "čćž");
+    EXPECT_EQ(rows[2]["detail"], "moj \"tekst\", drugi.txt");
+    EXPECT_EQ(rows[2]["rating"], "Previše grešaka !");
+    EXPECT_EQ(rows[3]["kind"], "speed");
+    EXPECT_EQ(rows[3]["errors"], "");
+    EXPECT_EQ(rows[3]["keys_per_minute"], "240");
+}
+
+TEST_F(StatsExport, CsvOfTheCharactersReadsBackAsRecorded) {
+    test::StatsRun run = runStats({"--csv-keys", "--kind", "drill"}, path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    auto rows = csvRows(run.out);
+    // The lowercase drill's three characters and the own letters' one; the text is no drill.
+    ASSERT_EQ(rows.size(), 4u);
+    std::map<std::string, std::map<std::string, std::string>> drill;
+    for (const auto& row : rows)
+        if (row.at("exercise_id") == "1") drill[row.at("character")] = row;
+    EXPECT_EQ(drill["č"]["expected"], "4");
+    EXPECT_EQ(drill["č"]["missed"], "3");
+    EXPECT_EQ(drill["č"]["ms_to_type_right"], "2900");
+    EXPECT_EQ(drill["č"]["typed_instead"], "c:1 ć:2");
+    EXPECT_EQ(drill["s"]["typed_instead"], "Left:1");
+    EXPECT_EQ(drill["Space"]["typed_instead"], "");
+    EXPECT_EQ(rows[3]["kind"], "own-letters");
+    EXPECT_EQ(rows[3]["character"], "ć");
+    EXPECT_EQ(rows[3]["typed_instead"], "::1 č:3");
+}
+
+TEST(StatsCsv, QuotesWhatNeedsIt) {
+    EXPECT_EQ(csvField("plain text"), "plain text");
+    EXPECT_EQ(csvField("a,b"), "\"a,b\"");
+    EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
+    EXPECT_EQ(csvField("two\r\nlines"), "\"two\r\nlines\"");
+}
+
+struct XmlDocument {
+    explicit XmlDocument(const std::string& text)
+        : document(xmlReadMemory(text.data(), static_cast<int>(text.size()), "page.html", "UTF-8",
+                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) {}
+    ~XmlDocument() { xmlFreeDoc(document); }
+
+    // How many nodes the XPath expression finds.
+    int count(const std::string& expression) const {
+        xmlXPathContextPtr context = xmlXPathNewContext(document);
+        xmlXPathRegisterNs(context, BAD_CAST "h", BAD_CAST "http://www.w3.org/1999/xhtml");
+        xmlXPathRegisterNs(context, BAD_CAST "s", BAD_CAST "http://www.w3.org/2000/svg");
+        xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST expression.c_str(), context);
+        int n = found && found->nodesetval ? found->nodesetval->nodeNr : -1;
+        xmlXPathFreeObject(found);
+        xmlXPathFreeContext(context);
+        return n;
+    }
+
+    xmlDocPtr document;
+};
+
+TEST_F(StatsExport, HtmlPageIsWellFormedAndHoldsTheCharts) {
+    std::string page = directory.file("report.html");
+    test::StatsRun run = runStats({"--html", page}, path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "");
+    std::string html = test::fileBytes(page);
+    ASSERT_EQ(html.rfind("<!DOCTYPE html>", 0), 0u);
+    XmlDocument document(html);
+    ASSERT_NE(document.document, nullptr) << "the page is not well-formed";
+    // Self-contained: nothing fetched, nothing run.
+    EXPECT_EQ(document.count("//*[@src or @href]"), 0);
+    EXPECT_EQ(document.count("//h:script"), 0);
+    // One bar for each of the four exercises, one key for each key of the layout, and
+    // the lines between the fingers' keys.
+    EXPECT_EQ(document.count("//s:svg[@id='rate-chart']//s:rect[@class='bar']"), 4);
+    EXPECT_EQ(document.count("//s:svg[@id='keyboard']/s:g[@class='key']"),
+              static_cast<int>(croatianKeyboard().size()));
+    EXPECT_EQ(document.count("//s:svg[@id='keyboard']/s:polyline[@class='finger-line']"), 7);
+    EXPECT_EQ(document.count("//h:table[@id='exercises']/h:tr"), 1 + 4);
+    // č typed as c and as ć, ć as č and as a colon, s as Left.
+    EXPECT_EQ(document.count("//h:table[@id='substitutions']/h:tr"), 1 + 5);
+    EXPECT_NE(html.find("moj &quot;tekst&quot;, drugi.txt"), std::string::npos);
+    // The key Č: missed 3 times of the 4 it was due, the worst, so the reddest.
+    EXPECT_NE(html.find("<title>Č: 6 missed of 8 (75.0 %)</title>"), std::string::npos) << html;
+}
+
+TEST_F(StatsExport, HtmlPageWrittenNowhereItCannotBe) {
+    std::string page = directory.file("no/such/dir/report.html");
+    test::StatsRun run = runStats({"--html", page}, path);
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.err, "tasto stats: cannot write " + page + ": No such file or directory\n");
+}
+
+}  // namespace
+}  // namespace tasto

@@ -1,0 +1,205 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "journal/journal_file.h"
+#include "stats_fixtures.h"
+#include "support/utf8_text.h"
+
+namespace tasto {
+namespace {
+
+using test::linesOf;
+using test::runStats;
+using test::TempDirectory;
+
+class StatsOnTheFixture : public testing::Test {
+protected:
+    void SetUp() override { test::loadSqlFixture("journal-v1.sql", path); }
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+};
+
+// The lines of a section of the report, from its heading to the blank line after it.
+std::vector<std::string> section(const std::string& report, const std::string& heading) {
+    std::vector<std::string> lines = linesOf(report);
+    auto start = std::find(lines.begin(), lines.end(), heading);
+    auto end = std::find(start, lines.end(), "");
+    return {start, end};
+}
+
+TEST_F(StatsOnTheFixture, ReportsTotalsResultsAndTheWeakestCharacters) {
+    test::StatsRun run = runStats({}, path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Journal " + path);
+    EXPECT_EQ(lines[1],
+              "4 exercises, 1 min of practice, since 2026-11-02 (the latest on "
+              "2026-11-04)");
+    for (const std::string& line : lines) EXPECT_LE(test::glyphCount(line), 80) << line;
+    EXPECT_EQ(run.out.find('\x1b'), std::string::npos);
+
+    EXPECT_EQ(section(run.out, "Best and latest results"),
+              (std::vector<std::string>{
+                  "Best and latest results",
+                  "  character drill, 1 exercise",
+                  "    best     150 kpm   30 wpm  2 errors    2026-11-02  Dobar rezultat !",
+                  "    latest   150 kpm   30 wpm  2 errors    2026-11-02  Dobar rezultat !",
+                  "  lesson phrase, 1 exercise",
+                  "    best     233 kpm   47 wpm  0 errors    2026-11-03  Odličan rezultat !",
+                  "    latest   233 kpm   47 wpm  0 errors    2026-11-03  Odličan rezultat !",
+                  "  text practice, 1 exercise",
+                  "    best     180 kpm   36 wpm  5 errors    2026-11-03  Dobar rezultat !",
+                  "    latest   180 kpm   36 wpm  5 errors    2026-11-03  Dobar rezultat !",
+                  "  speed test, 1 exercise",
+                  "    best     180 kpm   36 wpm              2026-11-04",
+                  "    latest   180 kpm   36 wpm              2026-11-04",
+              }));
+    // The most often missed first, then the slowest.
+    std::vector<std::string> weakest = section(run.out, "Weakest characters");
+    ASSERT_EQ(weakest.size(), 12u);
+    EXPECT_EQ(weakest[2], "  č              3       2      66.7 %    867 ms  ć 2");
+    EXPECT_EQ(weakest[3], "  ž              4       1      25.0 %    633 ms  Esc 1");
+    EXPECT_EQ(weakest[4], "  e             25       3      12.0 %    280 ms  r 2, Left 1");
+    EXPECT_EQ(weakest[5], "  Space         36       1       2.8 %    269 ms  Enter 1");
+    EXPECT_EQ(weakest[6], "  w              3       0       0.0 %    433 ms");
+    EXPECT_EQ(weakest[11], "  k              2       0       0.0 %    250 ms");
+}
+
+TEST_F(StatsOnTheFixture, ChartsOneBarForEachOfAFewExercises) {
+    std::vector<std::string> chart =
+        section(runStats({}, path).out, "Keys per minute, one bar for each exercise");
+    ASSERT_EQ(chart.size(), 11u);
+    // 150, 233, 180 and 180 on a scale to 240: eight rows of eight steps each.
+    EXPECT_EQ(chart[1], "    240 ┤ ▆");
+    EXPECT_EQ(chart[3], "        │ ███");
+    EXPECT_EQ(chart[8], "        │████");
+    EXPECT_EQ(chart[9], "      0 └────");
+    EXPECT_EQ(chart[10], "         2026-11-02 2026-11-04");
+}
+
+TEST_F(StatsOnTheFixture, ColoursOnlyWhenAskedTo) {
+    test::StatsRun run = runStats({}, path, true);
+    EXPECT_NE(run.out.find("\x1b[1mBest and latest results\x1b[0m"), std::string::npos);
+    EXPECT_NE(run.out.find("\x1b[31m    66.7 %\x1b[0m"), std::string::npos);
+}
+
+TEST_F(StatsOnTheFixture, NarrowsToADateAndAKind) {
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string narrowed;
+        std::string totals;
+    };
+    const Case cases[] = {
+        {{"--since", "2026-11-03"},
+         "Only exercises from 2026-11-03 on.",
+         "3 exercises, 1 min of practice, since 2026-11-03 (the latest on 2026-11-04)"},
+        {{"--kind=text"},
+         "Only text exercises.",
+         "1 exercise, 40 s of practice, since 2026-11-03 (the latest on 2026-11-03)"},
+        {{"--kind", "drill", "--since=2026-11-01"},
+         "Only drills from 2026-11-01 on.",
+         "1 exercise, 14 s of practice, since 2026-11-02 (the latest on 2026-11-02)"},
+    };
+    for (const Case& c : cases) {
+        std::vector<std::string> lines = linesOf(runStats(c.arguments, path).out);
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[1], c.narrowed);
+        EXPECT_EQ(lines[2], c.totals);
+    }
+    test::StatsRun none = runStats({"--kind", "lesson", "--since", "2026-11-04"}, path);
+    EXPECT_EQ(none.exitCode, 0);
+    EXPECT_EQ(none.out,
+              "Journal " + path + "\nOnly lessons from 2026-11-04 on.\nNo exercise is left.\n");
+}
+
+TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {
+    TempDirectory directory;
+    std::string missing = directory.file("missing.sqlite3");
+    std::string empty = directory.file("empty.sqlite3");
+    test::writeFile(empty, "");
+    std::string text = directory.file("notes.txt");
+    test::writeFile(text, std::string(2000, 'x'));
+    std::string unknownKind = directory.file("unknown.sqlite3");
+    test::loadSqlFixture("journal-v1.sql", unknownKind);
+    Database(Database::open(unknownKind, Database::Access::readWrite, std::chrono::seconds(1)))
+        .execute("UPDATE exercises SET kind = 'dance' WHERE id = 3");
+    std::string newer = directory.file("newer.sqlite3");
+    test::loadSqlFixture("journal-v1.sql", newer);
+    Database(Database::open(newer, Database::Access::readWrite, std::chrono::seconds(1)))
+        .execute("PRAGMA user_version = 4");
+
+    struct Case {
+        std::string journal;
+        std::vector<std::string> arguments;
+        int exitCode;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {"off", {}, 0, "The journal is off (TASTO_JOURNAL=off): nothing is kept.\n", ""},
+        {missing,
+         {},
+         0,
+         "There is no journal yet: " + missing + " is made when the first exercise is finished.\n",
+         ""},
+        {missing,
+         {"--csv"},
+         0,
+         "",
+         "There is no journal yet: " + missing + " is made when the first exercise is finished.\n"},
+        {empty, {}, 0, "The journal " + empty + " holds no exercises yet.\n", ""},
+        {text, {}, 1, "", "tasto stats: the journal " + text + " is not a SQLite database\n"},
+        {unknownKind,
+         {},
+         1,
+         "",
+         "tasto stats: the journal " + unknownKind +
+             " is damaged (exercise 3 has a kind this program does not know)\n"},
+        {newer,
+         {},
+         1,
+         "",
+         "tasto stats: the journal " + newer +
+             " was written by a newer TASTO (journal version 4, this program knows 1)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journal);
+        test::StatsRun run = runStats(c.arguments, c.journal);
+        EXPECT_EQ(run.exitCode, c.exitCode);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    // Reading made nothing.
+    EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+TEST(StatsCommand, RefusesArgumentsThatMakeNoSense) {
+    const std::vector<std::string> cases[] = {
+        {"--since", "2026-02-29"},
+        {"--since", "22.12.2026"},
+        {"--since"},
+        {"--kind", "drills"},
+        {"--csv", "--csv-keys"},
+        {"--html"},
+        {"--html", "a", "--csv"},
+        {"--colour"},
+        {"extra"},
+    };
+    for (const auto& arguments : cases) {
+        test::StatsRun run = runStats(arguments, "off");
+        EXPECT_EQ(run.exitCode, 2) << arguments[0];
+        EXPECT_EQ(run.out, "");
+        EXPECT_NE(run.err.find("usage: tasto stats"), std::string::npos);
+    }
+    test::StatsRun leapDay = runStats({"--since", "2028-02-29"}, "off");
+    EXPECT_EQ(leapDay.exitCode, 0);
+    test::StatsRun help = runStats({"--help"}, "off");
+    EXPECT_EQ(help.exitCode, 0);
+    EXPECT_EQ(help.out.rfind("usage: tasto stats", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tasto

@@ -1,0 +1,59 @@
+#include "journal/stats_summary.h"
+
+#include <gtest/gtest.h>
+
+namespace tasto {
+namespace {
+
+// A journal summed up: `perDay` exercises of `rate` keys per minute on each of the days.
+JournalSummary summaryOf(const std::vector<std::string>& days, int perDay, int64_t rate) {
+    JournalSummary summary;
+    for (const std::string& day : days) {
+        summary.days.push_back({day, rate * perDay, perDay});
+        for (int i = 0; i < perDay; ++i) {
+            summary.latestRates.push_back({day + "T10:00:00+01:00", rate});
+            if (summary.latestRates.size() > latestRatesKept) summary.latestRates.pop_front();
+        }
+        summary.exercises += perDay;
+    }
+    return summary;
+}
+
+TEST(RateSeries, TakesTheSmallestPeriodThatFits) {
+    struct Case {
+        std::vector<std::string> days;
+        int perDay;
+        std::string unit;
+        std::size_t bars;
+        std::string firstDay;
+    };
+    const Case cases[] = {
+        // Few exercises: one bar each.
+        {{"2026-01-01", "2026-03-01"}, 3, "exercise", 6, "2026-01-01"},
+        // Many on one day: the latest that fit.
+        {{"2026-01-01"}, 100, "exercise", 70, "2026-01-01"},
+        // Days from the first to the last, the empty ones too.
+        {{"2026-01-01", "2026-01-05", "2026-03-11"}, 30, "day", 70, "2026-01-01"},
+        {{"2026-01-01", "2026-03-12"}, 40, "week", 11, "2026-01-01"},
+        {{"2026-01-01", "2030-12-31"}, 40, "month", 60, "2026-01-01"},
+        // More months than fit: the latest.
+        {{"2020-01-15", "2026-06-30", "2026-12-31"}, 40, "month", 70, "2026-06-30"},
+    };
+    for (const Case& c : cases) {
+        RateSeries series = rateSeries(summaryOf(c.days, c.perDay, 200), 70);
+        EXPECT_EQ(series.unit, c.unit) << c.days.back();
+        EXPECT_EQ(series.bars.size(), c.bars) << c.days.back();
+        EXPECT_EQ(series.firstDay, c.firstDay) << c.days.back();
+        EXPECT_EQ(series.lastDay, c.days.back());
+        ASSERT_FALSE(series.bars.empty());
+        // The first bar is the first day's unless the latest periods begin later.
+        EXPECT_EQ(series.bars.front().has_value(), c.firstDay == c.days.front());
+        EXPECT_EQ(series.bars.back(), 200.0);
+    }
+    RateSeries days = rateSeries(summaryOf({"2026-01-01", "2026-01-04"}, 50, 100), 70);
+    EXPECT_EQ(days.bars,
+              (std::vector<std::optional<double>>{100, std::nullopt, std::nullopt, 100}));
+}
+
+}  // namespace
+}  // namespace tasto
