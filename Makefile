@@ -46,8 +46,9 @@ BENCH_ROUNDS ?= 5
 bench:
 	@tools/ensure-deps.sh bench
 	@$(CONFIGURE)
-	@cmake --build $(BUILD) -j $(JOBS) --target tasto side_by_side
+	@cmake --build $(BUILD) -j $(JOBS) --target tasto side_by_side journal_benchmark
 	@$(BUILD)/bench/side_by_side --rounds $(BENCH_ROUNDS)
+	@cd $(BUILD) && bench/journal/journal_benchmark
 
 clean:
 	rm -rf $(BUILD) $(WEB_BUILD)

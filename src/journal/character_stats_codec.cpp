@@ -27,6 +27,12 @@ public:
     // Nullopt when the bytes end inside the number or it exceeds `largest`. A number
     // is written in its shortest form only, so that every blob has one spelling.
     std::optional<uint64_t> next(uint64_t largest) {
+        // Most numbers of a blob fit in one byte.
+        if (position_ < bytes_.size() && bytes_[position_] < 0x80) {
+            uint64_t value = bytes_[position_++];
+            if (value > largest) return std::nullopt;
+            return value;
+        }
         uint64_t value = 0;
         for (int shift = 0; shift < 64; shift += 7) {
             if (position_ == bytes_.size()) return std::nullopt;

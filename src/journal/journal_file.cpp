@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
@@ -121,12 +122,31 @@ void useWriteAheadLog(Database& journal, std::chrono::milliseconds busyTimeout) 
     }
 }
 
+// SQLite finds damage in the pages a write reads, but a damaged list of free pages could
+// hand it a page in use; so the whole file is checked once before the first write of a
+// run. It reads every page: some milliseconds for a year of practice.
+void checkIntact(Database& journal) {
+    Statement check = journal.prepare("PRAGMA quick_check(1)");
+    if (!check.step() || check.text(0) == "ok") return;
+    // The finding, without the name of the schema and on one line.
+    std::string found(check.text(0));
+    constexpr std::string_view schemaName = "*** in database main ***";
+    if (found.rfind(schemaName, 0) == 0) found.erase(0, schemaName.size());
+    std::replace(found.begin(), found.end(), '\n', ' ');
+    found.erase(0, found.find_first_not_of(' '));
+    throw JournalError{JournalFault::damaged, found};
+}
+
+enum class Purpose { writing, reading };
+
 // The look is taken on a read-only connection, which never writes to the file, not even
 // to fold a write-ahead log of another program into it when it closes.
 Classified firstLook(const std::string& path, const JournalSchema& schema,
-                     std::chrono::milliseconds busyTimeout) {
+                     std::chrono::milliseconds busyTimeout, Purpose purpose) {
     Database look = Database::open(path, Database::Access::readOnly, busyTimeout);
-    return classify(look, schema);
+    Classified classified = classify(look, schema);
+    if (purpose == Purpose::writing && classified.shape != Shape::empty) checkIntact(look);
+    return classified;
 }
 
 Database openUpToDate(const std::string& path, const JournalSchema& schema,
@@ -147,7 +167,7 @@ Database openUpToDate(const std::string& path, const JournalSchema& schema,
 Database openJournalForWriting(const JournalLocation& location, const JournalSchema& schema,
                                std::chrono::milliseconds busyTimeout) {
     if (!journalFileExists(location.path)) createJournalFile(location);
-    Classified look = firstLook(location.path, schema, busyTimeout);
+    Classified look = firstLook(location.path, schema, busyTimeout, Purpose::writing);
     return openUpToDate(location.path, schema, busyTimeout, look.shape);
 }
 
@@ -155,7 +175,7 @@ std::optional<ReadableJournal> openJournalForReading(const std::string& path,
                                                      const JournalSchema& schema,
                                                      std::chrono::milliseconds busyTimeout) {
     if (!journalFileExists(path)) return std::nullopt;
-    Classified look = firstLook(path, schema, busyTimeout);
+    Classified look = firstLook(path, schema, busyTimeout, Purpose::reading);
     if (look.shape == Shape::older)
         return ReadableJournal{openUpToDate(path, schema, busyTimeout, look.shape), false};
     return ReadableJournal{Database::open(path, Database::Access::readOnly, busyTimeout),

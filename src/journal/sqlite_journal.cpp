@@ -1,5 +1,6 @@
 #include "journal/sqlite_journal.h"
 
+#include <algorithm>
 #include <new>
 #include <utility>
 
@@ -113,9 +114,11 @@ std::string SqliteJournal::report() const {
     std::string where = location_.path.empty() ? "the journal" : "the journal " + location_.path;
     std::string count = std::to_string(notRecorded_) +
                         (notRecorded_ == 1 ? " exercise was" : " exercises were") + " not recorded";
-    return "tasto: " + count + ": " + where + " " +
-           describeJournalError(*lastError_, options_.busyTimeout) +
-           (refused(lastError_->fault) ? "; it is left as it was" : "");
+    std::string line = "tasto: " + count + ": " + where + " " +
+                       describeJournalError(*lastError_, options_.busyTimeout) +
+                       (refused(lastError_->fault) ? "; it is left as it was" : "");
+    std::replace(line.begin(), line.end(), '\n', ' ');
+    return line;
 }
 
 std::string describeJournalError(const JournalError& error, std::chrono::milliseconds busyTimeout) {

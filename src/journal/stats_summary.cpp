@@ -1,6 +1,7 @@
 #include "journal/stats_summary.h"
 
 #include <algorithm>
+#include <array>
 #include <functional>
 #include <unordered_map>
 
@@ -8,17 +9,59 @@ namespace tasto {
 
 namespace {
 
-ExerciseResult resultOf(const JournalExercise& exercise) {
-    ExerciseResult result;
+// Into a result kept from before, so that its strings keep their room: the latest result
+// changes with every row.
+void keepResult(ExerciseResult& result, const JournalExercise& exercise) {
     result.id = exercise.id;
     result.finishedLocal = exercise.finishedLocal;
     result.detail = exercise.detail;
     result.keysPerMinute = exercise.keysPerMinute;
     result.wordsPerMinute = exercise.wordsPerMinute;
     result.errors = exercise.errors;
-    if (exercise.rating) result.rating = std::string(*exercise.rating);
-    return result;
+    if (exercise.rating)
+        result.rating = *exercise.rating;
+    else
+        result.rating.reset();
 }
+
+// The totals of every character met, found by the character: a table for the Latin
+// letters that almost every exercise is made of, a map for the rest.
+class CharacterTable {
+public:
+    CharacterTotals& operator[](char32_t character) {
+        if (character < latin.size()) {
+            int32_t& slot = latin[character];
+            if (slot < 0) slot = add(character);
+            return totals_[static_cast<std::size_t>(slot)];
+        }
+        auto [found, added] = others_.try_emplace(character, 0);
+        if (added) found->second = add(character);
+        return totals_[static_cast<std::size_t>(found->second)];
+    }
+
+    std::vector<CharacterTotals> inOrder() && {
+        std::sort(totals_.begin(), totals_.end(),
+                  [](const auto& a, const auto& b) { return a.character < b.character; });
+        return std::move(totals_);
+    }
+
+private:
+    int32_t add(char32_t character) {
+        totals_.push_back({});
+        totals_.back().character = character;
+        return static_cast<int32_t>(totals_.size() - 1);
+    }
+
+    std::array<int32_t, 0x180> latin = filled();
+    std::unordered_map<char32_t, int32_t> others_;
+    std::vector<CharacterTotals> totals_;
+
+    static std::array<int32_t, 0x180> filled() {
+        std::array<int32_t, 0x180> slots;
+        slots.fill(-1);
+        return slots;
+    }
+};
 
 bool betterThan(const JournalExercise& exercise, const ExerciseResult& best) {
     if (exercise.keysPerMinute != best.keysPerMinute)
@@ -75,8 +118,8 @@ RateSeries perExercise(const JournalSummary& summary, std::size_t width) {
     for (auto rate = first; rate != summary.latestRates.end(); ++rate)
         series.bars.push_back(static_cast<double>(rate->keysPerMinute));
     if (shown > 0) {
-        series.firstDay = first->finishedLocal.substr(0, 10);
-        series.lastDay = summary.latestRates.back().finishedLocal.substr(0, 10);
+        series.firstDay = first->day;
+        series.lastDay = summary.latestRates.back().day;
     }
     return series;
 }
@@ -105,7 +148,7 @@ RateSeries perPeriod(const JournalSummary& summary, std::size_t width, const std
 
 JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter) {
     JournalSummary summary;
-    std::unordered_map<char32_t, CharacterTotals> characters;
+    CharacterTable characters;
     std::vector<std::optional<KindResults>> kinds(exerciseKindNames.size());
     forEachExercise(journal, filter, [&](const JournalExercise& exercise) {
         if (summary.exercises++ == 0) summary.firstLocal = exercise.finishedLocal;
@@ -116,22 +159,21 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
             summary.days.push_back({std::string(exercise.day())});
         summary.days.back().keysPerMinuteSum += exercise.keysPerMinute;
         ++summary.days.back().exercises;
-        summary.latestRates.push_back(
-            {std::string(exercise.finishedLocal), exercise.keysPerMinute});
+        summary.latestRates.push_back({std::string(exercise.day()), exercise.keysPerMinute});
         if (summary.latestRates.size() > latestRatesKept) summary.latestRates.pop_front();
 
         auto& kind = kinds[static_cast<std::size_t>(exercise.kind)];
         if (!kind) {
-            kind = KindResults{exercise.kind, 0, resultOf(exercise), {}};
+            kind = KindResults{exercise.kind, 0, {}, {}};
+            keepResult(kind->best, exercise);
         } else if (betterThan(exercise, kind->best)) {
-            kind->best = resultOf(exercise);
+            keepResult(kind->best, exercise);
         }
         ++kind->count;
-        kind->latest = resultOf(exercise);
+        keepResult(kind->latest, exercise);
 
         for (const StoredCharacter& stored : exercise.characters.characters) {
             CharacterTotals& totals = characters[stored.character];
-            totals.character = stored.character;
             totals.expected += stored.expected;
             totals.typedRight += stored.typedRight;
             totals.missed += stored.missed;
@@ -142,9 +184,7 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
     });
     for (auto& kind : kinds)
         if (kind) summary.kinds.push_back(std::move(*kind));
-    for (auto& [character, totals] : characters) summary.characters.push_back(std::move(totals));
-    std::sort(summary.characters.begin(), summary.characters.end(),
-              [](const auto& a, const auto& b) { return a.character < b.character; });
+    summary.characters = std::move(characters).inOrder();
     return summary;
 }
 

@@ -56,7 +56,7 @@ struct DayRate {
 };
 
 struct ExerciseRate {
-    std::string finishedLocal;
+    std::string day;  // YYYY-MM-DD, local: short enough to need no allocation
     int64_t keysPerMinute;
 };
 

@@ -172,12 +172,20 @@ TEST(SqliteJournal, NamedFileNeedsADirectoryThatExists) {
                                     "directory)");
 }
 
-// A journal of forty exercises, as a closed program leaves it: everything in the main
+// A journal of `count` exercises, as a closed program leaves it: everything in the main
 // file and no write-ahead log beside it.
-std::string closedJournal(const TempDirectory& directory) {
+std::string closedJournal(const TempDirectory& directory, int count = 40) {
     std::string path = directory.file("journal.sqlite3");
     SqliteJournal journal({path, false});
-    for (int i = 0; i < 40; ++i) journal.record(test::sampleDrill());
+    for (int i = 0; i < count; ++i) journal.record(test::sampleDrill());
+    return path;
+}
+
+std::string damagedAt(const TempDirectory& directory, int page) {
+    std::string path = closedJournal(directory, 300);
+    std::string bytes = fileBytes(path);
+    bytes.replace(4096 * static_cast<std::size_t>(page - 1), 4096, std::string(4096, '\x5a'));
+    test::writeFile(path, bytes);
     return path;
 }
 
@@ -195,16 +203,12 @@ const Untouchable untouchables[] = {
          return path;
      },
      "is not a SQLite database; it is left as it was"},
-    {"damaged",
-     [](const TempDirectory& d) {
-         std::string path = closedJournal(d);
-         std::string bytes = fileBytes(path);
-         // The second page is the root of the exercises' table.
-         bytes.replace(4096, 4096, std::string(4096, '\x5a'));
-         test::writeFile(path, bytes);
-         return path;
-     },
-     "is damaged (database disk image is malformed); it is left as it was"},
+    // The second page is the root of the exercises' table, which every write reads.
+    {"damaged at the root", [](const TempDirectory& d) { return damagedAt(d, 2); },
+     "is damaged (Page 2: btreeInitPage() returns error code 11); it is left as it was"},
+    // An early leaf of the table, which no new row goes near.
+    {"damaged in an old row", [](const TempDirectory& d) { return damagedAt(d, 4); },
+     "is damaged (Page 4: btreeInitPage() returns error code 11); it is left as it was"},
     {"newer",
      [](const TempDirectory& d) {
          std::string path = closedJournal(d);
@@ -243,7 +247,8 @@ TEST(SqliteJournal, LeavesAFileItMustNotWriteByteForByte) {
             EXPECT_EQ(journal.report(), "tasto: 2 exercises were not recorded: the journal " +
                                             path + " " + file.said);
         }
-        EXPECT_EQ(fileBytes(path), before);
+        // Compared whole, without printing kilobytes of a database when they differ.
+        EXPECT_TRUE(fileBytes(path) == before);
     }
 }
 

@@ -11,7 +11,7 @@ JournalSummary summaryOf(const std::vector<std::string>& days, int perDay, int64
     for (const std::string& day : days) {
         summary.days.push_back({day, rate * perDay, perDay});
         for (int i = 0; i < perDay; ++i) {
-            summary.latestRates.push_back({day + "T10:00:00+01:00", rate});
+            summary.latestRates.push_back({day, rate});
             if (summary.latestRates.size() > latestRatesKept) summary.latestRates.pop_front();
         }
         summary.exercises += perDay;
