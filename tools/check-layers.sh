@@ -27,7 +27,7 @@ declare -A entry_allowed=(
   [src/web/main.cpp]="shell password"
 )
 os_header='<(unistd|termios|fcntl|poll|signal|dlfcn|pthread)\.h>|<sys/'
-os_allowed="platform web"
+os_allowed="platform web journal"
 
 status=0
 fail() {
