@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/exercise_record.h"
 #include "dos/files.h"
 #include "dos/frame_diff.h"
 #include "dos/text_screen.h"
@@ -99,6 +100,9 @@ public:
     virtual ~Clock() = default;
     virtual TimeOfDay now() = 0;
     virtual void sleepFor(Milliseconds duration) = 0;
+    // A reading that only moves on, from any start, for measuring in milliseconds what
+    // the time of day with its whole seconds cannot; the screens' rates keep to now().
+    virtual Milliseconds monotonic() = 0;
 };
 
 struct Devices {
@@ -106,6 +110,8 @@ struct Devices {
     Speaker& speaker;
     Clock& clock;
     FileServices& files;
+    // Where finished exercises are kept; none when the journal is off.
+    ExerciseJournal* journal = nullptr;
 };
 
 }  // namespace tasto

@@ -67,11 +67,11 @@ ExpectedCodes deal(const DrillSetup& setup) {
     return expected;
 }
 
-int16_t typeDealtLine(const ExpectedCodes& expected, DaySeconds start) {
+int16_t typeDealtLine(const ExpectedCodes& expected, DaySeconds start, TypingFigures& typing) {
     int16_t errorCount = 0;
     moveCursor(5, 14);
     for (int position = 1; position <= typedPositions; ++position) {
-        uint8_t code = typeExpected(expected[position], errorCount,
+        uint8_t code = typeExpected(expected[position], errorCount, typing,
                                     [&] { showPointerAndMeter(start, position); });
         writeChar(' ');
         if (code == key::escape) break;
@@ -86,11 +86,13 @@ void runCharacterDrill(const DrillSetup& setup) {
         if (!showStartScreen(setup)) return;
         DaySeconds start = secondsOfDay();
         ExpectedCodes expected = deal(setup);
-        int16_t errorCount = typeDealtLine(expected, start);
+        TypingFigures typing(readMillisecondClock());
+        int16_t errorCount = typeDealtLine(expected, start, typing);
         // The rates count all 35 keys, also when Escape cut the typing short.
         int32_t duration = resultDuration(start, secondsOfDay());
-        showResults(errorCount, duration, typedPositions);
-        showRating(drillRating, errorCount, duration);
+        ShownResults shown = showResults(errorCount, duration, typedPositions);
+        journalResults(setup.identity, shown, showRating(drillRating, errorCount, duration),
+                       typing);
     } while (askToContinue(setup.continueQuestion));
 }
 

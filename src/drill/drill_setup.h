@@ -1,12 +1,14 @@
 #pragma once
 // What a caller hands to the character drill, and the three kinds of drill the program
 // runs: the general drills of the main menu and the error practice, the user's own
-// letters, and a lesson's phrase. They differ only in the texts they show.
+// letters, and a lesson's phrase. They differ only in the texts they show and in what the
+// journal calls them.
 
 #include <string_view>
 
 #include "dos/cp852.h"
 #include "drill/char_set.h"
+#include "exercise/exercise_results.h"
 
 namespace tasto {
 
@@ -19,10 +21,14 @@ struct DrillSetup {
     Text continueQuestion;
     // The start screen lists the characters on row 3.
     bool phraseLetters = false;
+    // What the journal calls it.
+    ExerciseIdentity identity{ExerciseKind::characterDrill, {}};
 };
 
 // The main menu's drills and the error practice: "< title >".
 DrillSetup generalDrill(const CharSet& characters, std::string_view title);
+// The error practice, a general drill that the journal tells apart by its characters.
+DrillSetup errorPracticeDrill(const CharSet& characters);
 DrillSetup ownLettersDrill(const CharSet& characters);
 // `lessonName` and `phraseName` as "0." and "3.".
 DrillSetup lessonPhraseDrill(const CharSet& characters, std::string_view lessonName,

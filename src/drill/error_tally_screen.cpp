@@ -106,8 +106,7 @@ void showErrorTally() {
             continue;
         }
         CharSet practice = errorPracticeSet();
-        if (!practice.isEmpty())
-            runCharacterDrill(generalDrill(practice, "Vježbanje na greškama"_cp));
+        if (!practice.isEmpty()) runCharacterDrill(errorPracticeDrill(practice));
         return;
     }
 }

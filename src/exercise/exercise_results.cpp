@@ -5,36 +5,57 @@
 
 namespace tasto {
 
-void showResults(int16_t errorCount, int32_t durationSeconds, int32_t keyCount) {
+ShownResults showResults(int16_t errorCount, int32_t durationSeconds, int32_t keyCount) {
+    ShownResults shown{errorCount, durationSeconds, keyCount,
+                       keysPerMinute(keyCount, durationSeconds),
+                       wordsPerMinute(keyCount, durationSeconds)};
     useTextColour();
     writeAtLeft(17, "Broj grešaka:      "_cp);
-    writeNumber(errorCount);
+    writeNumber(shown.errors);
     writeAtLeft(18, "Trajanje vježbe:   "_cp);
-    writeNumber(durationSeconds);
+    writeNumber(shown.durationSeconds);
     writeText(" sek");
     writeAtLeft(20, "Tipki na minutu:   ");
-    writeNumber(keysPerMinute(keyCount, durationSeconds), 3);
+    writeNumber(shown.keysPerMinute, 3);
     writeAtLeft(21, "Riječi na minutu:  "_cp);
-    writeNumber(wordsPerMinute(keyCount, durationSeconds), 3);
+    writeNumber(shown.wordsPerMinute, 3);
+    return shown;
 }
 
-void showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue) {
+namespace {
+
+std::string_view ratingFor(const RatingRule& rule, int32_t ratedValue) {
+    if (ratedValue <= rule.excellentUpTo) return "Odličan rezultat !"_cp;
+    if (ratedValue <= rule.veryGoodUpTo) return "Vrlo dobar rezultat !";
+    if (ratedValue <= rule.goodUpTo) return "Dobar rezultat !";
+    return "Loš rezultat !"_cp;
+}
+
+}  // namespace
+
+std::string_view showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue) {
+    bool tooMany = errorCount > rule.errorsAllowed;
+    std::string_view rating = tooMany ? "Previše grešaka ! "_cp : ratingFor(rule, ratedValue);
     useBlinkingAccentColour();
-    if (errorCount > rule.errorsAllowed) {
-        moveCursor(40, 17);
-        writeText("Previše grešaka ! "_cp);
-    } else {
-        moveCursor(40, 18);
-        if (ratedValue <= rule.excellentUpTo)
-            writeText("Odličan rezultat !"_cp);
-        else if (ratedValue <= rule.veryGoodUpTo)
-            writeText("Vrlo dobar rezultat !");
-        else if (ratedValue <= rule.goodUpTo)
-            writeText("Dobar rezultat !");
-        else
-            writeText("Loš rezultat !"_cp);
-    }
+    moveCursor(40, tooMany ? 17 : 18);
+    writeText(rating);
     useTextColour();
+    return rating;
+}
+
+void journalResults(const ExerciseIdentity& exercise, const ShownResults& shown,
+                    std::string_view rating, const TypingFigures& typing) {
+    ExerciseRecord record;
+    record.kind = exercise.kind;
+    record.detail = exercise.detail;
+    record.keys = shown.keys;
+    record.errors = shown.errors;
+    record.durationSeconds = shown.durationSeconds;
+    record.keysPerMinute = shown.keysPerMinute;
+    record.wordsPerMinute = shown.wordsPerMinute;
+    record.rating = Text(rating);
+    record.characters = typing.characters();
+    keepInJournal(record);
 }
 
 bool askToContinue(std::string_view question) {

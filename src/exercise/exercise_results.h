@@ -4,21 +4,32 @@
 // exercise brings its own numbers and its own rating rule.
 //
 //   int32_t duration = resultDuration(start, secondsOfDay());   // exercise/exercise_time.h
-//   showResults(errorCount, duration, keyCount);
-//   showRating(drillRating, errorCount, duration);
+//   ShownResults shown = showResults(errorCount, duration, keyCount);
+//   journalResults(identity, shown, showRating(drillRating, errorCount, duration), typing);
 //   if (!askToContinue(question)) return;
 
 #include <cstdint>
 #include <string_view>
 
 #include "dos/cp852.h"
+#include "dos/exercise_record.h"
+#include "exercise/typing_figures.h"
 
 namespace tasto {
+
+// The figures of the results block as it showed them.
+struct ShownResults {
+    int16_t errors;
+    int32_t durationSeconds;
+    int32_t keys;
+    int32_t keysPerMinute;
+    int32_t wordsPerMinute;
+};
 
 // Rows 17 to 21 in the text colour, every number from column 22: the errors, the
 // duration in seconds, and keys and words (of five keys) per minute over `keyCount` keys.
 // `durationSeconds` must not be 0 (resultDuration never gives 0).
-void showResults(int16_t errorCount, int32_t durationSeconds, int32_t keyCount);
+ShownResults showResults(int16_t errorCount, int32_t durationSeconds, int32_t keyCount);
 
 // More than `errorsAllowed` errors rate "too many errors" on row 17; otherwise the value
 // rated (lower is better) gives one of four ratings on row 18, each bound inclusive.
@@ -33,7 +44,20 @@ struct RatingRule {
 inline constexpr RatingRule drillRating{1, 9, 13, 20};
 
 // The rating at column 40, blinking in the accent colour; the text colour afterwards.
-void showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue);
+// Returns the rating as written.
+std::string_view showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue);
+
+// Which exercise it was, as the journal names it: the kind and, say, the drill's title or
+// the text's file name (see ExerciseKind).
+struct ExerciseIdentity {
+    ExerciseKind kind;
+    Text detail;
+};
+
+// Hands the finished exercise to the journal, with its figures and rating as shown and
+// what its typing gave each character.
+void journalResults(const ExerciseIdentity& exercise, const ShownResults& shown,
+                    std::string_view rating, const TypingFigures& typing);
 
 // The questions an exercise closes with: the general drills', the own letters', and the
 // one of a lesson's phrase and of the text practice.

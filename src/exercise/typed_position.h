@@ -6,6 +6,7 @@
 
 #include "exercise/error_tally.h"
 #include "exercise/saturating_count.h"
+#include "exercise/typing_figures.h"
 #include "screen/screenkit.h"
 
 namespace tasto {
@@ -14,12 +15,15 @@ namespace tasto {
 // the expected character, counted (up to the largest count, 32767) and answered by the
 // error signal; Escape counts as a
 // wrong key like any other and then ends the position. `showPointer` runs before every
-// read. Returns the last key read: the expected one, or Escape.
+// read; every key read goes into the exercise's figures for the journal. Returns the last
+// key read: the expected one, or Escape.
 template <class ShowPointer>
-uint8_t typeExpected(uint8_t expected, int16_t& errorCount, ShowPointer showPointer) {
+uint8_t typeExpected(uint8_t expected, int16_t& errorCount, TypingFigures& figures,
+                     ShowPointer showPointer) {
     for (;;) {
         showPointer();
         uint8_t code = readKeyCode();
+        figures.keyRead(expected, code, readMillisecondClock());
         if (code == expected) {
             writeChar(code);
             return code;

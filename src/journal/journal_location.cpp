@@ -1,5 +1,7 @@
 #include "journal/journal_location.h"
 
+#include <cstdlib>
+
 namespace tasto {
 
 std::optional<JournalLocation> journalLocation(const EnvironmentLookup& environment) {
@@ -14,6 +16,13 @@ std::optional<JournalLocation> journalLocation(const EnvironmentLookup& environm
         data = home + "/.local/share";
     }
     return JournalLocation{data + "/tasto/journal.sqlite3", true};
+}
+
+EnvironmentLookup processEnvironment() {
+    return [](const std::string& name) {
+        const char* value = std::getenv(name.c_str());
+        return value ? std::string(value) : std::string();
+    };
 }
 
 }  // namespace tasto

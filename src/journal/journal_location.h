@@ -18,4 +18,7 @@ using EnvironmentLookup = std::function<std::string(const std::string& name)>;
 // HOME there is no place for it: the path is empty.
 std::optional<JournalLocation> journalLocation(const EnvironmentLookup& environment);
 
+// The program's own environment.
+EnvironmentLookup processEnvironment();
+
 }  // namespace tasto

@@ -6,6 +6,7 @@
 
 #include "journal/character_stats_codec.h"
 #include "journal/exercise_kinds.h"
+#include "journal/journal_location.h"
 #include "journal/journal_schema.h"
 #include "journal/journal_time.h"
 
@@ -119,6 +120,12 @@ std::string SqliteJournal::report() const {
                        (refused(lastError_->fault) ? "; it is left as it was" : "");
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line;
+}
+
+std::unique_ptr<SqliteJournal> journalOfTheEnvironment() {
+    std::optional<JournalLocation> location = journalLocation(processEnvironment());
+    if (!location) return nullptr;
+    return std::make_unique<SqliteJournal>(*location);
 }
 
 std::string describeJournalError(const JournalError& error, std::chrono::milliseconds busyTimeout) {

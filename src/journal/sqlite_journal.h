@@ -50,6 +50,9 @@ private:
     std::optional<JournalError> lastError_;
 };
 
+// The journal the environment names (journal_location.h); null when it is off.
+std::unique_ptr<SqliteJournal> journalOfTheEnvironment();
+
 // What happened to the journal, as said after its name.
 std::string describeJournalError(const JournalError& error, std::chrono::milliseconds busyTimeout);
 

@@ -260,16 +260,12 @@ int runStatsCommand(const std::vector<std::string>& arguments, const Environment
 }
 
 int runStatsCommand(const std::vector<std::string>& arguments) {
-    EnvironmentLookup environment = [](const std::string& name) {
-        const char* value = std::getenv(name.c_str());
-        return value ? std::string(value) : std::string();
-    };
     const char* noColour = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     bool colour = ::isatty(STDOUT_FILENO) && !(noColour && *noColour) &&
                   !(term && std::string_view(term) == "dumb");
     std::ios::sync_with_stdio(false);
-    return runStatsCommand(arguments, environment, {std::cout, std::cerr, colour});
+    return runStatsCommand(arguments, processEnvironment(), {std::cout, std::cerr, colour});
 }
 
 }  // namespace tasto

@@ -15,6 +15,11 @@ TimeOfDay SystemClock::now() {
     return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(tv.tv_usec / 10000)};
 }
 
+Milliseconds SystemClock::monotonic() {
+    return std::chrono::duration_cast<Milliseconds>(
+        std::chrono::steady_clock::now().time_since_epoch());
+}
+
 void SystemClock::sleepFor(Milliseconds duration) {
     std::this_thread::sleep_for(duration);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// The real clock: local time of day with hundredths, and sleeping.
+// The real clock: local time of day with hundredths, the system's monotonic clock, and
+// sleeping.
 
 #include "dos/devices.h"
 
@@ -9,6 +10,7 @@ class SystemClock final : public Clock {
 public:
     TimeOfDay now() override;
     void sleepFor(Milliseconds duration) override;
+    Milliseconds monotonic() override;
 };
 
 }  // namespace tasto

@@ -147,6 +147,14 @@ TimeOfDay readClock() {
     return console().devices.clock.now();
 }
 
+Milliseconds readMillisecondClock() {
+    return console().devices.clock.monotonic();
+}
+
+void keepInJournal(const ExerciseRecord& exercise) {
+    if (ExerciseJournal* journal = console().devices.journal) journal->record(exercise);
+}
+
 FileServices& consoleFiles() {
     return console().devices.files;
 }

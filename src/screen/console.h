@@ -90,6 +90,11 @@ Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs = std::n
 void playTones(std::span<const ToneStep> steps);
 void pauseMs(unsigned milliseconds);
 TimeOfDay readClock();
+// The clock's monotonic reading, for measuring in milliseconds.
+Milliseconds readMillisecondClock();
+
+// Hands a finished exercise to the journal of the bound devices; nothing without one.
+void keepInJournal(const ExerciseRecord& exercise);
 
 // Sends the screen model to the terminal now, as every wait does first.
 void presentScreen();

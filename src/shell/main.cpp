@@ -3,12 +3,14 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "journal/sqlite_journal.h"
 #include "journal/stats_command.h"
 #include "password/password_file.h"
 #include "platform/posix_files.h"
@@ -161,18 +163,21 @@ int createPasswordFile(Arguments) {
 // `startedAs` is the name the program was started by, from which it finds its own texts.
 int runProgram(const char* startedAs) {
     using namespace tasto;
+    std::unique_ptr<SqliteJournal> journal = journalOfTheEnvironment();
     ProgramEnd end;
     try {
         SystemClock clock;
         PosixFiles files(startedAs);
         PosixTerminal terminal;
         auto speaker = openSpeaker(clock);
-        end = runTasto({terminal, *speaker, clock, files});
+        end = runTasto({terminal, *speaker, clock, files, journal.get()});
     } catch (ProgramEnd& failed) {  // no terminal to run on
         end = std::move(failed);
     }
-    // The terminal is restored by now, so the report stands below the program's last screen.
+    // The terminal is restored by now, so the reports stand below the program's last screen.
     if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
+    if (journal && !journal->report().empty())
+        std::fprintf(stderr, "%s\n", journal->report().c_str());
     return end.exitCode;
 }
 

@@ -89,12 +89,13 @@ struct TypedLine {
 };
 
 // Earlier lines count as 59 keys each in the live rate.
-TypedLine typeLine(const Text& line, int16_t lineNumber, DaySeconds start, int16_t& errorCount) {
+TypedLine typeLine(const Text& line, int16_t lineNumber, DaySeconds start, int16_t& errorCount,
+                   TypingFigures& typing) {
     for (int16_t position = 1;; ++position) {
         useTypingWindow();
         moveCursor(position, 1);
         auto expected = static_cast<uint8_t>(line[position - 1]);
-        uint8_t code = typeExpected(expected, errorCount, [&] {
+        uint8_t code = typeExpected(expected, errorCount, typing, [&] {
             showSentencePointerAndMeter(start, position,
                                         (lineNumber - 1) * practiceLineLength + position);
         });
@@ -117,6 +118,7 @@ void runPass(const PracticeText& text, const Text& header) {
     int16_t errorCount = 0;
     // The clock starts before the first line is shown.
     DaySeconds start = secondsOfDay();
+    TypingFigures typing(readMillisecondClock());
     std::optional<DisplayCursor> displayCursor;
     int16_t lineNumber = 0;
     TypedLine typed{};
@@ -124,7 +126,7 @@ void runPass(const PracticeText& text, const Text& header) {
         ++lineNumber;
         showLineNumber(lineNumber, text.lineCount);
         showLine(text.lines[lineNumber - 1], displayCursor);
-        typed = typeLine(text.lines[lineNumber - 1], lineNumber, start, errorCount);
+        typed = typeLine(text.lines[lineNumber - 1], lineNumber, start, errorCount, typing);
         clearPointerEnd();
     } while (!typed.escaped && lineNumber < text.lineCount);
 
@@ -133,9 +135,10 @@ void runPass(const PracticeText& text, const Text& header) {
     // line leaves the position at 60.
     int32_t keyCount = (lineNumber - 1) * practiceLineLength + typed.nextPosition;
     int32_t duration = resultDuration(start, secondsOfDay());
-    showResults(errorCount, duration, keyCount);
-    showRating(sentenceRating, errorCount,
-               roundToWhole(static_cast<double>(duration) / keyCount * 10));
+    ShownResults shown = showResults(errorCount, duration, keyCount);
+    std::string_view rating = showRating(
+        sentenceRating, errorCount, roundToWhole(static_cast<double>(duration) / keyCount * 10));
+    journalResults({ExerciseKind::textPractice, text.typedName}, shown, rating, typing);
 }
 
 }  // namespace

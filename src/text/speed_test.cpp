@@ -28,6 +28,7 @@ void showStartScreen() {
 }
 
 struct Measurement {
+    int32_t keys = 0;
     int32_t elapsedSeconds = 0;
     int32_t rate = 0;
 };
@@ -37,18 +38,29 @@ struct Measurement {
 Measurement measure() {
     useTypingWindow();
     DaySeconds start = secondsOfDay();
-    int32_t keyCount = 0;
     Measurement result;
     uint8_t code;
     do {
         code = readKeyCode();
         writeChar(code);
-        countOneMore(keyCount);
+        countOneMore(result.keys);
         result.elapsedSeconds = secondsSince(start);
         result.rate =
-            drawRateBar(speedTestRate, liveKeysPerMinute(keyCount, result.elapsedSeconds));
+            drawRateBar(speedTestRate, liveKeysPerMinute(result.keys, result.elapsedSeconds));
     } while (code != key::enter);
     return result;
+}
+
+// The journal's record of a measurement: its figures as the summary shows them, and no
+// errors, rating or characters, which the speed test has none of.
+ExerciseRecord measured(const Measurement& measurement, int32_t wordsPerMinute) {
+    ExerciseRecord record;
+    record.kind = ExerciseKind::speedTest;
+    record.keys = measurement.keys;
+    record.durationSeconds = measurement.elapsedSeconds;
+    record.keysPerMinute = measurement.rate;
+    record.wordsPerMinute = wordsPerMinute;
+    return record;
 }
 
 // Written over the measurement screen: the typed text, the last figure and bar stay.
@@ -69,7 +81,9 @@ void showSummary(const Measurement& measurement) {
     writeNumber(measurement.rate, 4);
     moveCursor(5, 22);
     writeText("Riječi po minuti:    "_cp);
-    writeNumber(roundToWhole(measurement.rate / 5.0), 4);
+    int32_t wordsPerMinute = roundToWhole(measurement.rate / 5.0);
+    writeNumber(wordsPerMinute, 4);
+    keepInJournal(measured(measurement, wordsPerMinute));
     parkCursor();
     waitForEnter();
 }

@@ -22,6 +22,11 @@ TimeOfDay WebClock::now() {
             static_cast<int>(ms / 1000 % 60), static_cast<int>(ms / 10 % 100)};
 }
 
+// The page's performance clock, which the user's setting of the time of day never moves.
+Milliseconds WebClock::monotonic() {
+    return Milliseconds(static_cast<long long>(emscripten_get_now()));
+}
+
 void WebClock::sleepFor(Milliseconds duration) {
     emscripten_sleep(duration.count() > 0 ? static_cast<unsigned>(duration.count()) : 0);
 }

@@ -10,6 +10,7 @@ class WebClock final : public Clock {
 public:
     TimeOfDay now() override;
     void sleepFor(Milliseconds duration) override;
+    Milliseconds monotonic() override;
 };
 
 }  // namespace tasto

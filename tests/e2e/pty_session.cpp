@@ -92,6 +92,9 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory, PtyOptions
         rlimit noCore{0, 0};
         ::setrlimit(RLIMIT_CORE, &noCore);
         ::putenv(term.data());
+        // Exercises finished in a test stay out of the tester's own journal, unless the
+        // test names one.
+        ::setenv("TASTO_JOURNAL", "off", 1);
         for (std::string& setting : options.environment) ::putenv(setting.data());
         ::execv(argv[0], argv.data());
         ::_exit(127);

@@ -43,7 +43,7 @@ inline std::string fileBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-inline void writeFile(const std::string& path, const std::string& bytes) {
+inline void writeBytes(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
@@ -59,7 +59,7 @@ inline std::string fixtureText(const std::string& name) {
 // A journal file made from one of the SQL fixtures, as an older program left it: no
 // write-ahead log beside it.
 inline void loadSqlFixture(const std::string& fixture, const std::string& path) {
-    writeFile(path, "");
+    writeBytes(path, "");
     Database database = Database::open(path, Database::Access::readWrite, std::chrono::seconds(1));
     database.execute(fixtureText(fixture));
 }

@@ -185,7 +185,7 @@ std::string damagedAt(const TempDirectory& directory, int page) {
     std::string path = closedJournal(directory, 300);
     std::string bytes = fileBytes(path);
     bytes.replace(4096 * static_cast<std::size_t>(page - 1), 4096, std::string(4096, '\x5a'));
-    test::writeFile(path, bytes);
+    test::writeBytes(path, bytes);
     return path;
 }
 
@@ -199,7 +199,7 @@ const Untouchable untouchables[] = {
     {"not a database",
      [](const TempDirectory& d) {
          std::string path = d.file("journal.sqlite3");
-         test::writeFile(path, std::string(3000, 'x'));
+         test::writeBytes(path, std::string(3000, 'x'));
          return path;
      },
      "is not a SQLite database; it is left as it was"},
@@ -222,7 +222,7 @@ const Untouchable untouchables[] = {
     {"another program's",
      [](const TempDirectory& d) {
          std::string path = d.file("journal.sqlite3");
-         test::writeFile(path, "");
+         test::writeBytes(path, "");
          Database database =
              Database::open(path, Database::Access::readWrite, std::chrono::seconds(1));
          database.execute(

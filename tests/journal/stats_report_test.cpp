@@ -119,9 +119,9 @@ TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {
     TempDirectory directory;
     std::string missing = directory.file("missing.sqlite3");
     std::string empty = directory.file("empty.sqlite3");
-    test::writeFile(empty, "");
+    test::writeBytes(empty, "");
     std::string text = directory.file("notes.txt");
-    test::writeFile(text, std::string(2000, 'x'));
+    test::writeBytes(text, std::string(2000, 'x'));
     std::string unknownKind = directory.file("unknown.sqlite3");
     test::loadSqlFixture("journal-v1.sql", unknownKind);
     Database(Database::open(unknownKind, Database::Access::readWrite, std::chrono::seconds(1)))

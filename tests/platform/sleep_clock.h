@@ -10,6 +10,7 @@ struct SleepClock final : Clock {
     long elapsedMs = 0;
     TimeOfDay now() override { return {}; }
     void sleepFor(Milliseconds d) override { elapsedMs += d.count(); }
+    Milliseconds monotonic() override { return Milliseconds(elapsedMs); }
 };
 
 }  // namespace tasto::test

@@ -56,6 +56,7 @@ struct QueuedDevices final : Terminal, Speaker, Clock {
                 static_cast<int>(s % 60), static_cast<int>(elapsedMs / 10 % 100)};
     }
     void sleepFor(Milliseconds d) override { elapsedMs += d.count(); }
+    Milliseconds monotonic() override { return Milliseconds(elapsedMs); }
     PosixFiles files;
     Devices devices() { return {*this, *this, *this, files}; }
 

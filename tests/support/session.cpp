@@ -56,6 +56,7 @@ struct Session::State final : Terminal, Speaker, Clock {
     std::thread program;
     // As the program in the build tree, which reads the build's own copy of the texts.
     PosixFiles files{TASTO_PROGRAM};
+    ExerciseJournal* journal = nullptr;
 
     // -- Terminal: 80x25 cells that never change
     TerminalSize size() override { return {}; }
@@ -125,6 +126,12 @@ struct Session::State final : Terminal, Speaker, Clock {
         elapsed += duration.count();
     }
 
+    // The session's own milliseconds, which setClock does not move.
+    Milliseconds monotonic() override {
+        std::lock_guard lock(mutex);
+        return Milliseconds(elapsed);
+    }
+
     // Hands control to the test until it adds to the script or ends the session.
     void yieldToTest(std::unique_lock<std::mutex>& lock) {
         programTurn = false;
@@ -149,7 +156,7 @@ struct Session::State final : Terminal, Speaker, Clock {
         }
         std::optional<ProgramEnd> result;
         try {
-            result = runTasto({*this, *this, *this, files});
+            result = runTasto({*this, *this, *this, files, journal});
         } catch (ScriptEnd&) {
         }
         std::lock_guard lock(mutex);
@@ -169,6 +176,7 @@ Session Session::fresh(SessionSetup setup) {
     state->previousDirectory = std::filesystem::current_path();
     std::filesystem::current_path(state->directory);
     state->startMs = toMs(setup.time);
+    state->journal = setup.journal;
     State* raw = state.get();
     state->program = std::thread([raw] { raw->programMain(); });
     state->runProgram();

@@ -44,6 +44,9 @@ struct SessionSetup {
     std::function<void(const std::filesystem::path&)> prepare;
     // Whether the working directory gets a password file without a password.
     bool passwordFile = true;
+    // Keeps the exercises finished in the session; none when null. It must outlive the
+    // session, and is used only while the program runs.
+    ExerciseJournal* journal = nullptr;
 };
 
 class Session {

@@ -1,0 +1,131 @@
+// The journal of the built program: made where a user's data lives, for the owner alone,
+// read back by `tasto stats`; a file it must not write left as it was and said so below
+// the last screen; nothing made when it is off.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+
+#include "e2e/pty_session.h"
+
+namespace tasto::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool shows(const VtermScreen& s, std::string_view what) {
+    for (int row = 1; row <= s.rows(); ++row)
+        if (s.text(1, row, s.columns()).find(what) != std::string::npos) return true;
+    return false;
+}
+
+bool mainMenuShown(const VtermScreen& s) {
+    return shows(s, "< Vježbe >") && s.cell(79, 25).glyph == U'╝';
+}
+
+// From the title screen through a lowercase drill typed back as dealt, its results, and
+// the way out of the program.
+void practiseOneDrill(PtySession& run) {
+    ASSERT_TRUE(run.waitForText(23, 18, "Program za")) << run.output();
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    run.send("s");
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Za početak"); }));
+    run.send(" ");
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Iza svaka 3"); }));
+    // Position p stands at column 2p + 3 of row 8.
+    std::string dealt;
+    for (int position = 1; position <= 35; ++position)
+        dealt += run.screen().text(2 * position + 3, 8, 1);
+    run.send(dealt);
+    ASSERT_TRUE(
+        run.waitUntil([](const VtermScreen& s) { return shows(s, "Broj grešaka:      0"); }));
+    run.send("n");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    run.send("i");
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "za izlaz>"); }));
+    run.send("x");
+    std::optional<int> status = run.waitForExit();
+    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+}
+
+PtyOptions withEnvironment(std::vector<std::string> settings) {
+    PtyOptions options;
+    options.environment = std::move(settings);
+    return options;
+}
+
+unsigned modeOf(const fs::path& path) {
+    struct stat status {};
+    EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+    return status.st_mode & 07777;
+}
+
+// What `tasto stats` with the arguments writes on standard output, the journal named.
+std::string statsOutput(const std::string& arguments, const std::string& environment) {
+    std::string command = environment + " " + TASTO_BINARY + " stats " + arguments;
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    std::string out;
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0;)
+        out.append(buffer, n);
+    ::pclose(pipe);
+    return out;
+}
+
+TEST(JournalEndToEnd, KeptWhereTheUsersDataLivesForTheOwnerAloneAndReadBack) {
+    WorkingDirectory dir;
+    fs::path home = dir.path() / "home";
+    fs::create_directory(home);
+    std::string environment = "HOME=" + home.string() + " XDG_DATA_HOME= TASTO_JOURNAL=";
+    {
+        PtySession run(dir.path(), withEnvironment({"HOME=" + home.string(),
+                                                    "XDG_DATA_HOME=", "TASTO_JOURNAL="}));
+        practiseOneDrill(run);
+    }
+    fs::path journal = home / ".local/share/tasto/journal.sqlite3";
+    ASSERT_TRUE(fs::exists(journal));
+    EXPECT_EQ(modeOf(journal), 0600u);
+    EXPECT_EQ(modeOf(journal.parent_path()), 0700u);
+    std::string csv = statsOutput("--csv", "env " + environment);
+    std::size_t header = csv.find("\r\n");
+    ASSERT_NE(header, std::string::npos) << csv;
+    std::string row = csv.substr(header + 2);
+    EXPECT_NE(row.find(",drill,Samo mala slova,35,0,"), std::string::npos) << csv;
+    EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1) << csv;
+}
+
+TEST(JournalEndToEnd, AFileItMustNotWriteIsLeftAsItWasAndSaidSoBelowTheLastScreen) {
+    WorkingDirectory dir;
+    fs::path notes = dir.path() / "notes.txt";
+    const std::string text(5000, 'x');
+    std::ofstream(notes, std::ios::binary) << text;
+    PtySession run(dir.path(), withEnvironment({"TASTO_JOURNAL=" + notes.string()}));
+    practiseOneDrill(run);
+    run.settle();
+    std::string said = "tasto: 1 exercise was not recorded: the journal " + notes.string() +
+                       " is not a SQLite database; it is left as it was";
+    // After the closing screen's clear, the one line and nothing after it.
+    std::size_t at = run.output().rfind(said);
+    ASSERT_NE(at, std::string::npos) << run.output().substr(run.output().size() - 300);
+    EXPECT_EQ(run.output().substr(at + said.size()), "\r\n");
+    std::ifstream in(notes, std::ios::binary);
+    EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == text);
+}
+
+TEST(JournalEndToEnd, OffMakesNothing) {
+    WorkingDirectory dir;
+    fs::path home = dir.path() / "home";
+    fs::create_directory(home);
+    PtySession run(dir.path(), withEnvironment({"HOME=" + home.string(),
+                                                "XDG_DATA_HOME=", "TASTO_JOURNAL=off"}));
+    practiseOneDrill(run);
+    EXPECT_TRUE(fs::is_empty(home));
+}
+
+}  // namespace
+}  // namespace tasto::test
