@@ -1,7 +1,5 @@
 #include "exercise/pointer_and_meter.h"
 
-#include <string>
-
 #include "exercise/exercise_time.h"
 #include "exercise/rate_bar.h"
 #include "exercise/rates.h"
@@ -33,7 +31,7 @@ void drawPointerAndMeter(DaySeconds start, int pointerColumn, int previousColumn
     int topRow = typedRow - 5;
     int meterRow = topRow + 2;
     moveCursor(9, meterRow);
-    writeText(std::string(60, ' '));
+    writeBlanks(60);
     drawPointer(pointerColumn, previousColumn, topRow);
     if (runState().settings.speedMeterOn)
         drawRateBar(exerciseMeter(meterRow), liveKeysPerMinute(keys, secondsSince(start)));

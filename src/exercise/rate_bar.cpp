@@ -1,7 +1,6 @@
 #include "exercise/rate_bar.h"
 
 #include <algorithm>
-#include <string>
 
 #include "screen/screenkit.h"
 
@@ -25,7 +24,7 @@ int32_t drawRateBar(const RateBar& bar, int32_t rate) {
     writeChar(']');
     useSchemeBackground();
     rate = std::min(rate, bar.largestRate);
-    if (bar.blanksAfterFigure > 0) writeText(std::string(bar.blanksAfterFigure, ' '));
+    writeBlanks(bar.blanksAfterFigure);
     if (bar.barColumn) moveCursor(*bar.barColumn, bar.row);
     // The shades stay in the colour in force when there is no block.
     int blocks = std::max(0, rate / bar.ratePerBlock);

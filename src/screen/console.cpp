@@ -60,6 +60,10 @@ void writeChar(uint8_t code) {
     console().screen.write(code);
 }
 
+void writeBlanks(int count) {
+    for (; count > 0; --count) writeChar(' ');
+}
+
 void writeNumber(long value, int minimumWidth) {
     std::string digits = std::to_string(value);
     if (static_cast<int>(digits.size()) < minimumWidth)

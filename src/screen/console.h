@@ -67,6 +67,7 @@ void setForeground(int colour);
 void setBackground(int colour);
 void writeText(std::string_view text);
 void writeChar(uint8_t code);
+void writeBlanks(int count);
 // The number right-aligned in at least `minimumWidth` columns.
 void writeNumber(long value, int minimumWidth = 0);
 void newLine();

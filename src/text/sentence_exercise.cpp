@@ -2,7 +2,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 #include "exercise/exercise_results.h"
 #include "exercise/exercise_time.h"
@@ -109,7 +109,7 @@ void clearPointerEnd() {
     useWholeScreen();
     for (int row = 11; row <= 15; ++row) {
         moveCursor(60, row);
-        writeText(std::string(11, ' '));
+        writeBlanks(11);
     }
 }
 
