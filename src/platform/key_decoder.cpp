@@ -192,8 +192,9 @@ Step controlByte(uint8_t byte) {
         case 8:
         case 127:
             return character(1, key::backspace);
+        // Only CR is Enter, as Enter sends it in raw mode; LF, 10, is Ctrl+J.
         case 13:
-            return character(1, key::enter);  // Ctrl+J, line feed 10, is a code of its own
+            return character(1, key::enter);
         default:
             return character(1, byte);
     }
