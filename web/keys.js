@@ -8,28 +8,26 @@ export const extendedKeyBase = 0x110000;
 
 const controlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
-// Scan codes of the extended keys, alone and with Alt.
+// Scan codes of the extended keys. With Alt they stay themselves, as a terminal delivers
+// them.
 const extendedKeys = {
-  F1: [59, 104], F2: [60, 105], F3: [61, 106], F4: [62, 107], F5: [63, 108],
-  F6: [64, 109], F7: [65, 110], F8: [66, 111], F9: [67, 112], F10: [68, 113],
-  F11: [133, 139], F12: [134, 140],
-  Home: [71, 151], ArrowUp: [72, 152], PageUp: [73, 153], ArrowLeft: [75, 155],
-  ArrowRight: [77, 157], End: [79, 159], ArrowDown: [80, 160], PageDown: [81, 161],
-  Insert: [82, 162], Delete: [83, 163],
+  F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
+  F11: 133, F12: 134,
+  Home: 71, ArrowUp: 72, PageUp: 73, ArrowLeft: 75, ArrowRight: 77, End: 79,
+  ArrowDown: 80, PageDown: 81, Insert: 82, Delete: 83,
 };
 
-// Scan codes of Alt with a character key, by the key's unshifted US character; Alt with a
-// control key gives the key's own scan code, as DOS did.
+// Scan codes of Alt with a letter, a digit, '-' or '=', by the key's unshifted US
+// character, as DOS gave them; every other Alt chord gives otherAltChord, a code no screen
+// acts on, as the terminal edition does.
 const altScanCodes = Object.fromEntries([
   ...[...'qwertyuiop'].map((c, i) => [c, 16 + i]),
   ...[...'asdfghjkl'].map((c, i) => [c, 30 + i]),
   ...[...'zxcvbnm'].map((c, i) => [c, 44 + i]),
   ...[...'1234567890'].map((c, i) => [c, 120 + i]),
   ['-', 130], ['=', 131],
-  ['[', 26], [']', 27], [';', 39], ["'", 40], ['`', 41], ['\\', 43],
-  [',', 51], ['.', 52], ['/', 53],
-  ['Escape', 1], ['Backspace', 14], ['Tab', 165], ['Enter', 28],
 ]);
+const otherAltChord = 2;
 
 // The unshifted US character of a physical key, for Alt chords on layouts whose keys give
 // other letters (a Cyrillic layout, or a Mac's Option characters).
@@ -59,11 +57,12 @@ export function dosKeyOf(event) {
   const alt = event.altKey && !altGraph;
   const ctrl = event.ctrlKey && !altGraph;
 
-  if (key in extendedKeys) return extendedKeyBase + extendedKeys[key][alt ? 1 : 0];
+  if (key in extendedKeys) return extendedKeyBase + extendedKeys[key];
   if (alt) {
-    const lower = key.length === 1 ? key.toLowerCase() : key;
+    if (!isCharacter(key) && !(key in controlKeys)) return null;
+    const lower = key.toLowerCase();
     const scanCode = altScanCodes[lower] ?? altScanCodes[usCharacterOf(event.code)];
-    return scanCode === undefined ? null : extendedKeyBase + scanCode;
+    return extendedKeyBase + (scanCode ?? otherAltChord);
   }
   if (key === 'Tab' && event.shiftKey) return extendedKeyBase + 15;
   if (key in controlKeys) return controlKeys[key];
