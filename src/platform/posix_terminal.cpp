@@ -8,11 +8,10 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
-#include <cstdlib>
-#include <cstring>
 
 #include "dos/keys.h"
 #include "dos/program_end.h"
+#include "platform/terminal_check.h"
 
 namespace tasto {
 
@@ -23,19 +22,9 @@ namespace {
 constexpr Milliseconds sequenceWait{30};
 constexpr uint8_t ctrlZ = 26;
 
-// The Linux console has eight colours and shows bold as bright. GNU screen erases in
-// its own colours unless told otherwise; tmux, which may give the same names, does not.
-TerminalFeatures featuresOfTerminal() {
-    std::string_view term = std::getenv("TERM") ? std::getenv("TERM") : "";
-    TerminalFeatures features;
-    if (term == "linux") features.bright = BrightColours::bold;
-    if (term.starts_with("screen") && !std::getenv("TMUX")) features.erasesInColour = false;
-    return features;
-}
-
 }  // namespace
 
-PosixTerminal::PosixTerminal() : out_(STDOUT_FILENO), encoder_(featuresOfTerminal()) {}
+PosixTerminal::PosixTerminal() : encoder_(checkedTerminalFeatures()), out_(STDOUT_FILENO) {}
 
 TerminalSize PosixTerminal::size() {
     winsize size{};
@@ -78,6 +67,8 @@ void PosixTerminal::present(const Frame& frame) {
     takeSignals();
     encoder_.encode(frame, out_.bytes());
     out_.flush();
+    cleared_ = cleared_ && frame.runs.empty();
+    if (cleared_) return;
     // The row the prompt goes to, twice, plus one when it goes to the row below: the
     // prompt comes below the last screen without hiding what the cursor stands after.
     const TextScreen& screen = frame.screen;
@@ -87,6 +78,7 @@ void PosixTerminal::present(const Frame& frame) {
 
 void PosixTerminal::showNotice(std::string_view text) {
     takeSignals();
+    cleared_ = false;
     encoder_.encodeNotice(text, out_.bytes());
     out_.flush();
     prepareWayOut(0);
@@ -96,6 +88,7 @@ void PosixTerminal::clear() {
     takeSignals();
     encoder_.encodeClear(out_.bytes());
     out_.flush();
+    cleared_ = true;
     prepareWayOut(2);
 }
 

@@ -19,7 +19,8 @@ namespace tasto {
 
 class PosixTerminal final : public Terminal {
 public:
-    // Ends the program (ProgramEnd) when standard input is not a terminal.
+    // Ends the program (ProgramEnd) when standard input or output is not a terminal, or
+    // the terminal cannot show the screen (see terminal_check.h).
     PosixTerminal();
 
     TerminalSize size() override;
@@ -43,14 +44,17 @@ private:
     void readInput(std::vector<uint8_t>& codes);
     void prepareWayOut(int place);
 
+    // The checks come first, before the terminal is set to raw mode.
+    AnsiEncoder encoder_;
     TtyMode tty_;
     ByteSink out_;
-    AnsiEncoder encoder_;
     KeyDecoder decoder_;
     // The time by which the rest of a started sequence must come.
     SteadyClock::time_point sequenceDeadline_{};
     // The size changed, or what the terminal showed was lost, since the console last asked.
     bool changed_ = false;
+    // The terminal was cleared, and no cell drawn since: the prompt goes to its top-left.
+    bool cleared_ = false;
     // Ctrl+Z came among the keys.
     bool suspendTyped_ = false;
     // Where the way out puts the prompt, as prepareWayOut takes it; it is prepared again

@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "dos/colours.h"
+
 namespace tasto {
 
 namespace {
@@ -167,6 +169,15 @@ std::string environmentValue(const std::string& name) {
 }
 std::string searchPath(const std::string& name, std::string_view directories) {
     return consoleFiles().searchPath(name, directories);
+}
+
+void clearTerminal() {
+    Console& c = console();
+    c.screen.setWindow(1, 1, TextScreen::columns, TextScreen::rows);
+    c.screen.setBackground(colour::black);
+    c.screen.setForeground(colour::lightGrey);
+    c.screen.clearWindow();
+    c.terminal.clearTerminal();
 }
 
 void endProgram(int exitCode, std::string note) {

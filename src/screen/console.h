@@ -105,6 +105,12 @@ FileServices& consoleFiles();
 std::string environmentValue(const std::string& name);
 std::string searchPath(const std::string& name, std::string_view directories);
 
+// Blanks the whole screen in light grey on black, the plain colours of a DOS console, and
+// has the terminal clear itself in its own plain colours with the cursor at its top-left:
+// the last step of a normal end, so that the shell's prompt comes back where `clear`
+// would leave it.
+void clearTerminal();
+
 // Ends the program with the exit code; the screen keeps its contents. A note is one line
 // for standard error once the terminal is restored, below the screen.
 [[noreturn]] void endProgram(int exitCode, std::string note = {});

@@ -80,6 +80,13 @@ void TerminalRules::takeWaitingKeys() {
     }
 }
 
+void TerminalRules::clearTerminal() {
+    terminal_.clear();
+    if (tooSmall_) return;
+    shown_ = screen_.cells();
+    repaint_ = false;
+}
+
 void TerminalRules::readKeys(std::optional<Milliseconds> timeout) {
     std::size_t first = keys_.size();
     terminal_.readKeys(timeout, keys_);

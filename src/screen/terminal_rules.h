@@ -34,6 +34,9 @@ public:
     void takeWaitingKeys();
     // Whether frames show the cursor where the screen has it.
     void showCursor(bool shown) { cursorShown_ = shown; }
+    // The terminal clears itself in its own colours, which stand for a screen blanked in
+    // light grey on black; the screen must be that blank already.
+    void clearTerminal();
 
 private:
     void fit();

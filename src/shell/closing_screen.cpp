@@ -19,9 +19,7 @@ void showClosingScreen() {
     // The key only ends the wait: it stays in the buffer for whatever runs next.
     while (!waitForKey(std::chrono::hours(1))) {
     }
-    setBackground(colour::black);
-    setForeground(colour::lightGrey);
-    clearWindow();
+    clearTerminal();
     endProgram(0);
 }
 

@@ -27,19 +27,39 @@ bool shows(const VtermScreen& s, std::string_view what) {
 }
 
 // The title screen: the logo's rows 3 to 12 from column 5, the credit lines below. The
-// frame's last cell drawn, the bottom-right corner, says it has come whole.
+// first frame paints every cell; its last, the bottom-right corner, says it has come whole.
 bool titleShown(const VtermScreen& s) {
     return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja" &&
            s.cell(79, 25).glyph == U'╝';
 }
 
+// The menu's footer on the last row comes last in its frame.
 bool mainMenuShown(const VtermScreen& s) {
-    return shows(s, "< Vježbe >") && s.cell(79, 25).glyph == U'╝';
+    return shows(s, "< Vježbe >") &&
+           s.text(1, 25, 80).find("< Odaberite opciju pritiskom na osvijetljeno slovo >") !=
+               std::string::npos;
 }
 
 bool closingScreenShown(const VtermScreen& s) {
     return shows(s, "Hvala Vam što ste koristili program") &&
            shows(s, "< Pritisnite bilo koju tipku za izlaz>");
+}
+
+// The terminal as `clear` leaves it: every cell blank in the terminal's own colours, the
+// cursor shown at the top-left for the shell's prompt, and what the shell writes next in
+// its own colours too.
+void expectClearedAsByClear(const VtermScreen& s) {
+    for (int row = 1; row <= s.rows(); ++row) {
+        for (int column = 1; column <= s.columns(); ++column) {
+            ShownCell c = s.cell(column, row);
+            ASSERT_EQ(c.glyph, U' ') << column << "," << row;
+            ASSERT_EQ(c.background, defaultColour) << column << "," << row;
+            ASSERT_EQ(c.foreground, defaultColour) << column << "," << row;
+        }
+    }
+    EXPECT_TRUE(s.cursorVisible());
+    EXPECT_EQ(s.cursorRow(), 1);
+    EXPECT_EQ(s.cursorColumn(), 1);
 }
 
 TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
@@ -91,19 +111,7 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
     std::optional<int> status = run.waitForExit();
     EXPECT_TRUE(exitedWith(status, 0)) << (status ? *status : -1);
 
-    // The last screen stays: blank, light grey on black, the cursor shown at the top for
-    // the shell's prompt.
-    for (int row = 1; row <= 25; ++row) {
-        for (int column = 1; column <= 80; ++column) {
-            ShownCell c = run.screen().cell(column, row);
-            ASSERT_EQ(c.glyph, U' ') << column << "," << row;
-            ASSERT_EQ(c.background, paletteOfDosColour[0]) << column << "," << row;
-            ASSERT_EQ(c.foreground, paletteOfDosColour[7]) << column << "," << row;
-        }
-    }
-    EXPECT_TRUE(run.screen().cursorVisible());
-    EXPECT_EQ(run.screen().cursorRow(), 1);
-    EXPECT_EQ(run.screen().cursorColumn(), 1);
+    expectClearedAsByClear(run.screen());
 }
 
 TEST(EndToEnd, EscapeAloneLeavesTheTitleScreenButTheKeysThatStartWithItDoNot) {
@@ -147,10 +155,9 @@ TEST(EndToEnd, AnAltChordInADrillIsTwoWrongKeysAndTheTypingGoesOn) {
     ASSERT_TRUE(run.waitUntil(
         [](const VtermScreen& s) { return shows(s, "Iza svaka 3 znaka stavite razmak"); }));
 
+    // Escape after the chord ends the typing as a wrong key: three errors say the chord
+    // was two of them, and that it did not end the typing itself.
     run.send("\x1bx");
-    run.settle();
-    EXPECT_FALSE(shows(run.screen(), "Broj grešaka:")) << "the chord ended the typing";
-    // Escape alone ends it, a wrong key too.
     run.send("\x1b");
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
         return shows(s, "Broj grešaka:      3");

@@ -259,7 +259,7 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
                s.cell(5, 2).glyph == U' ';
     })) << "not repainted centred";
 
-    // The closing screen is left with the shell's prompt at its top row.
+    // After the closing screen the whole terminal is cleared, the prompt at its top row.
     run.send("i");
     EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
         return s.text(6, 2, 79).find("TASTO") != std::string::npos &&
@@ -269,7 +269,10 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
     std::optional<int> status = run.waitForExit();
     ASSERT_TRUE(status);
     EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
-    EXPECT_EQ(run.screen().cursorRow(), 2);
+    for (int row = 1; row <= 27; ++row)
+        EXPECT_EQ(run.screen().text(1, row, 90), std::string(90, ' '));
+    EXPECT_EQ(run.screen().cell(6, 2).background, defaultColour);
+    EXPECT_EQ(run.screen().cursorRow(), 1);
     EXPECT_EQ(run.screen().cursorColumn(), 1);
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/colours.h"
 #include "support/queued_devices.h"
 
 namespace tasto {
@@ -95,6 +96,7 @@ struct ScriptedTerminal final : Terminal {
     std::function<void()> atRead;
     std::vector<Shown> frames;
     std::vector<std::string> notices;
+    int clears = 0;
     // The cells the frames have drawn.
     TextScreen::Cells cells{};
 
@@ -106,7 +108,7 @@ struct ScriptedTerminal final : Terminal {
         applyRuns(frame.runs, cells);
     }
     void showNotice(std::string_view text) override { notices.emplace_back(text); }
-    void clear() override {}
+    void clear() override { ++clears; }
     void ringBell() override {}
     void readKeys(std::optional<Milliseconds>, std::vector<uint8_t>& codes) override {
         if (atRead) atRead();
@@ -224,6 +226,24 @@ TEST(TerminalRules, FramesCarryOnlyWhatChangedUntilTheTerminalIsLost) {
     EXPECT_TRUE(terminal.frames.back().repaint);
     EXPECT_EQ(terminal.frames.back().runs, 25u);
     EXPECT_EQ(terminal.frames.back().columnOffset, 0);
+}
+
+TEST(TerminalRules, TheLastClearIsTheTerminalsOwn) {
+    ScriptedTerminal terminal;
+    ConsoleOn console(terminal);
+    setBackground(colour::blue);
+    setWindow(10, 10, 20, 20);
+    writeText("left over");
+    presentScreen();
+    clearTerminal();
+    EXPECT_EQ(terminal.clears, 1);
+    // The screen is blank in light grey on black, which the terminal's clear stands for:
+    // the frame after it sends nothing.
+    for (int row = 1; row <= 25; ++row)
+        for (int column = 1; column <= 80; ++column)
+            ASSERT_EQ(consoleScreen().cell(column, row), Cell{}) << column << "," << row;
+    presentScreen();
+    EXPECT_EQ(terminal.frames.back().runs, 0u);
 }
 
 TEST(TerminalRules, TheCursorShowsOnlyWhileALineIsTypedIn) {
