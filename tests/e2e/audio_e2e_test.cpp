@@ -40,17 +40,17 @@ TEST(EndToEnd, TheAudioDeviceIsOpenedAtTheFirstSignalNotAtTheStart) {
     run.send(" ");
     ASSERT_TRUE(run.waitUntil(
         [](const VtermScreen& s) { return shows(s, "Iza svaka 3 znaka stavite razmak"); }));
-    run.settle();
     EXPECT_FALSE(mapped(run.pid(), "libasound")) << "the audio library was loaded at the start";
     EXPECT_FALSE(std::filesystem::exists(wav)) << "the device was opened at the start";
 
     // A digit is never dealt in the lowercase drill: the error signal.
-    run.send("1");
-    run.pump(std::chrono::milliseconds(600));
-    EXPECT_TRUE(mapped(run.pid(), "libasound"));
-    ASSERT_TRUE(std::filesystem::exists(wav));
     // The header, and the first of the signal's 400 ms of 16-bit samples at 48 kHz.
-    EXPECT_GT(std::filesystem::file_size(wav), 44u + 2 * 48 * 100);
+    run.send("1");
+    EXPECT_TRUE(run.waitUntil([&](const VtermScreen&) {
+        std::error_code missing;
+        std::uintmax_t size = std::filesystem::file_size(wav, missing);
+        return mapped(run.pid(), "libasound") && !missing && size > 44u + 2 * 48 * 100;
+    })) << "no signal written to the device";
 }
 
 }  // namespace

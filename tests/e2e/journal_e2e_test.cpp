@@ -106,7 +106,6 @@ TEST(JournalEndToEnd, AFileItMustNotWriteIsLeftAsItWasAndSaidSoBelowTheLastScree
     std::ofstream(notes, std::ios::binary) << text;
     PtySession run(dir.path(), withEnvironment({"TASTO_JOURNAL=" + notes.string()}));
     practiseOneDrill(run);
-    run.settle();
     std::string said = "tasto: 1 exercise was not recorded: the journal " + notes.string() +
                        " is not a SQLite database; it is left as it was";
     // After the closing screen's clear, the one line and nothing after it.

@@ -34,7 +34,9 @@ bool firstSentenceShown(const VtermScreen& s) {
 void openText(PtySession& run, std::string_view name) {
     ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
     run.send("\r");
-    run.settle();
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
+        return rowShows(s, 25, "< Odaberite opciju pritiskom na osvijetljeno slovo >");
+    })) << run.output();
     run.send("c");
     ASSERT_TRUE(run.waitUntil(namePromptShown)) << run.output();
     run.send(std::string(name) + "\r");
