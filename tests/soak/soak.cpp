@@ -13,19 +13,17 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
-#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <optional>
 #include <random>
 #include <sstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "e2e/pty_session.h"
@@ -45,7 +43,7 @@ using std::chrono::seconds;
 
 constexpr milliseconds resizeAnswerLimit{5000};
 // Longer than the slowest build takes to work through the largest paste.
-constexpr seconds inputStallLimit{30};
+constexpr milliseconds inputStallLimit{30000};
 // Every screen the main menu opens, and its switches; I, the exit, is kept for the end.
 constexpr std::string_view screenKeys = "AUPLOSVBCKG012345T";
 constexpr std::string_view switchKeys = "MNZ";
@@ -140,9 +138,7 @@ public:
         std::string all;
         for (const auto& entry : fs::directory_iterator(directory_)) {
             std::ifstream in(entry.path());
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!text.str().empty()) all += text.str();
+            all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
         return all;
     }
@@ -163,88 +159,32 @@ private:
     fs::path directory_;
 };
 
-// The program's resident memory over one run of it.
+// The program's resident memory over one run of it, sampled at even times.
 class MemoryTrace {
 public:
-    void sample(pid_t pid, double at) {
-        if (long kilobytes = residentKilobytes(pid)) samples_.push_back({at, kilobytes});
+    void sample(pid_t pid) {
+        if (long kilobytes = residentKilobytes(pid)) kilobytes_.push_back(kilobytes);
     }
-    long first() const { return samples_.empty() ? 0 : samples_.front().kilobytes; }
-    long last() const { return samples_.empty() ? 0 : samples_.back().kilobytes; }
+    long first() const { return kilobytes_.empty() ? 0 : kilobytes_.front(); }
+    long last() const { return kilobytes_.empty() ? 0 : kilobytes_.back(); }
 
     // Growth that lasted: the least of the run's last third over the most of its first
     // third, once the first quarter has warmed the allocator up; nothing for a short run.
     std::optional<long> lastingGrowth() const {
-        if (samples_.size() < 20) return std::nullopt;
-        std::size_t warm = samples_.size() / 4;
-        std::size_t third = (samples_.size() - warm) / 3;
-        long early = 0, late = samples_.back().kilobytes;
-        for (std::size_t i = warm; i < warm + third; ++i)
-            early = std::max(early, samples_[i].kilobytes);
-        for (std::size_t i = samples_.size() - third; i < samples_.size(); ++i)
-            late = std::min(late, samples_[i].kilobytes);
+        if (kilobytes_.size() < 20) return std::nullopt;
+        auto warm = kilobytes_.begin() + static_cast<std::ptrdiff_t>(kilobytes_.size() / 4);
+        auto third = (kilobytes_.end() - warm) / 3;
+        long early = *std::max_element(warm, warm + third);
+        long late = *std::min_element(kilobytes_.end() - third, kilobytes_.end());
         return late - early;
     }
 
 private:
-    struct Sample {
-        double at;
-        long kilobytes;
-    };
-    std::vector<Sample> samples_;
+    std::vector<long> kilobytes_;
 };
 
 // Memory that grows by more than this over a run, and stays grown, is a fault.
 constexpr long growthLimitKilobytes = 16 * 1024;
-
-// A write to the terminal that the program does not take blocks the soak itself, so a
-// thread of its own watches that the soak goes on, and ends it with a report when not.
-class Watchdog {
-public:
-    explicit Watchdog(std::string replay)
-        : replay_(std::move(replay)), thread_([this] { watch(); }) {}
-    ~Watchdog() {
-        {
-            std::lock_guard lock(mutex_);
-            stopped_ = true;
-        }
-        wake_.notify_one();
-        thread_.join();
-    }
-
-    void beat(pid_t program, std::string action) {
-        std::lock_guard lock(mutex_);
-        program_ = program;
-        action_ = std::move(action);
-        lastBeat_ = Clock::now();
-    }
-
-private:
-    void watch() {
-        std::unique_lock lock(mutex_);
-        while (!stopped_) {
-            wake_.wait_for(lock, seconds(1));
-            if (stopped_ || Clock::now() - lastBeat_ < inputStallLimit) continue;
-            std::fprintf(stderr,
-                         "soak: FAILED: the program took no input for %lld s (it is %s) during: "
-                         "%s\nsoak: %s\n",
-                         static_cast<long long>(inputStallLimit.count()),
-                         processState(program_) == 'R' ? "running" : "waiting", action_.c_str(),
-                         replay_.c_str());
-            ::kill(program_, SIGKILL);
-            std::_Exit(1);
-        }
-    }
-
-    std::string replay_;
-    std::mutex mutex_;
-    std::condition_variable wake_;
-    bool stopped_ = false;
-    pid_t program_ = 0;
-    std::string action_ = "start";
-    Clock::time_point lastBeat_ = Clock::now();
-    std::thread thread_;
-};
 
 class Soak {
 public:
@@ -252,8 +192,7 @@ public:
         : options_(options),
           input_(options.seed),
           replay_("replay its input with: tasto_soak --seed " + std::to_string(options.seed) +
-                  " --seconds " + formatSeconds(options.seconds)),
-          watchdog_(replay_) {}
+                  " --seconds " + formatSeconds(options.seconds)) {}
 
     int run() {
         std::printf("soak: %s s of random input to %s, seed %llu\n",
@@ -296,12 +235,11 @@ private:
         columns_ = 80;
         rows_ = 25;
         trace_ = MemoryTrace{};
-        beat("start");
         if (!run_->waitUntil([](const VtermScreen& s) {
                 return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja";
             }))
             throw Failure{"no title screen"};
-        run_->send("\r");
+        send("\r");
         if (!run_->waitUntil(menuShown)) throw Failure{"no main menu after the title"};
         switchSignals(false);
     }
@@ -446,11 +384,14 @@ private:
         return menuShown(run_->screen()) && switchSignals(false);
     }
 
+    // Types the bytes; a program that takes none of them for a long time hangs.
     void send(const std::string& bytes) {
-        beat(recent_.empty() ? "" : recent_.back());
-        run_->send(bytes);
-        sent_ += bytes.size();
-        beat(recent_.empty() ? "" : recent_.back());
+        std::size_t taken = run_->sendWhileRunning(bytes, inputStallLimit);
+        sent_ += taken;
+        if (taken < bytes.size() && !ended())
+            throw Failure{"the program took no input for " +
+                          std::to_string(inputStallLimit.count() / 1000) + " s (it is " +
+                          (processState(run_->pid()) == 'R' ? "running" : "waiting") + ")"};
     }
 
     void note(std::string action) {
@@ -459,8 +400,6 @@ private:
         if (recent_.size() > 12) recent_.pop_front();
         ++actions_;
     }
-
-    void beat(const std::string& action) { watchdog_.beat(run_ ? run_->pid() : 0, action); }
 
     bool ended() { return run_->waitForExit(milliseconds(0)).has_value(); }
 
@@ -484,7 +423,7 @@ private:
         }
         double now = secondsSince(started_);
         if (now - lastSample_ >= 0.5) {
-            trace_.sample(run_->pid(), now);
+            trace_.sample(run_->pid());
             lastSample_ = now;
         }
     }
@@ -501,21 +440,17 @@ private:
         int expected = 0;
         if (home) {
             note("menu key I, then a key on the closing screen");
-            run_->send("I");
+            send("I");
             run_->waitUntil([](const VtermScreen& s) { return shows(s, "Hvala Vam"); });
             run_->settle(milliseconds(300));
-            run_->send("x");
+            send("x");
         } else {
             note("SIGTERM, the menu out of reach");
             run_->signal(SIGTERM);
             expected = 128 + SIGTERM;
         }
-        // Leak checks at the end take their time; the watchdog is told the soak goes on.
-        std::optional<int> status;
-        for (int wait = 0; wait < 6 && !status; ++wait) {
-            beat("the end");
-            status = run_->waitForExit(seconds(10));
-        }
+        // Leak checks at the end take their time.
+        std::optional<int> status = run_->waitForExit(seconds(60));
         if (!status) throw Failure{"the program did not end after its closing screen"};
         if (std::string reports = logs_.reports(); !reports.empty())
             throw Failure{"a sanitizer report at the end:\n" + reports};
@@ -595,7 +530,6 @@ private:
     std::mt19937_64 engine_{options_.seed ^ 0x5eed};
     std::string replay_;
     SanitizerLogs logs_;
-    Watchdog watchdog_;
     std::unique_ptr<WorkingDirectory> directory_;
     std::unique_ptr<PtySession> run_;
     int columns_ = 80;
