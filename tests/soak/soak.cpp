@@ -231,7 +231,11 @@ private:
         finishTrace();
         run_.reset();
         directory_ = std::make_unique<WorkingDirectory>();
-        run_ = std::make_unique<PtySession>(directory_->path(), PtyOptions{});
+        // Every exercise ended goes to a journal of the soak's own, which is soaked too.
+        PtyOptions options;
+        options.environment = {"TASTO_JOURNAL=" +
+                               (directory_->path() / "journal.sqlite3").string()};
+        run_ = std::make_unique<PtySession>(directory_->path(), options);
         columns_ = 80;
         rows_ = 25;
         trace_ = MemoryTrace{};
