@@ -178,7 +178,9 @@ std::optional<ReadableJournal> openJournalForReading(const std::string& path,
     Classified look = firstLook(path, schema, busyTimeout, Purpose::reading);
     if (look.shape == Shape::older)
         return ReadableJournal{openUpToDate(path, schema, busyTimeout, look.shape), false};
-    return ReadableJournal{Database::open(path, Database::Access::readOnly, busyTimeout),
+    // Read and write, where the file allows it, only so that the connection, the last to
+    // close, takes the write-ahead log and its index away with it; it writes nothing.
+    return ReadableJournal{Database::open(path, Database::Access::readWrite, busyTimeout),
                            look.shape == Shape::empty};
 }
 

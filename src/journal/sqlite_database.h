@@ -69,7 +69,8 @@ public:
     enum class Access { readOnly, readWrite };
 
     // An existing file; SQLite is never asked to create one, so that whoever creates the
-    // journal chooses its permissions.
+    // journal chooses its permissions. Read and write is read only for a file the system
+    // lets no one write.
     static Database open(const std::string& path, Access access,
                          std::chrono::milliseconds busyTimeout);
     ~Database();

@@ -1,6 +1,7 @@
 #include "journal/stats_command.h"
 
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -137,6 +138,16 @@ StatsOptions parseArguments(const std::vector<std::string>& arguments) {
     return options;
 }
 
+// The permissions a page gets: those of the page it replaces, else what the umask leaves
+// of read and write for all, as for any file a command writes.
+mode_t pageMode(const std::string& path) {
+    struct stat old {};
+    if (::stat(path.c_str(), &old) == 0) return old.st_mode & 07777;
+    mode_t mask = ::umask(0);
+    ::umask(mask);
+    return 0666 & ~mask;
+}
+
 // The page under a name of its own first, so that a failure leaves no half page and an
 // older page under FILE stays whole.
 void writeHtmlFile(const std::string& path, const ReportHeading& heading,
@@ -144,6 +155,7 @@ void writeHtmlFile(const std::string& path, const ReportHeading& heading,
     std::string fresh = path + ".XXXXXX";
     int descriptor = ::mkstemp(fresh.data());
     if (descriptor < 0) throw JournalError{JournalFault::failed, std::strerror(errno)};
+    ::fchmod(descriptor, pageMode(path));
     ::close(descriptor);
     {
         std::ofstream page(fresh, std::ios::binary | std::ios::trunc);

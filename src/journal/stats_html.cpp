@@ -1,6 +1,7 @@
 #include "journal/stats_html.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -14,13 +15,18 @@ namespace tasto {
 
 namespace {
 
-// The DOS colours of the screens: the finger chart draws green keys with white letters,
-// the home row's in yellow, and its finger lines in yellow on the blue background.
-constexpr std::string_view screenBlue = "#0000aa";
-constexpr std::string_view keyGreen = "#00aa00";
-constexpr std::string_view letterWhite = "#ffffff";
-constexpr std::string_view homeYellow = "#ffff55";
-constexpr std::string_view notTypedGrey = "#555555";
+// The sixteen DOS colours as a VGA showed them.
+constexpr std::array<std::string_view, 16> dosPalette = {
+    "#000000", "#0000aa", "#00aa00", "#00aaaa", "#aa0000", "#aa00aa", "#aa5500", "#aaaaaa",
+    "#555555", "#5555ff", "#55ff55", "#55ffff", "#ff5555", "#ff55ff", "#ffff55", "#ffffff",
+};
+
+constexpr std::string_view screenBlue = dosPalette[heatMapColours.background];
+constexpr std::string_view keyGreen = dosPalette[heatMapColours.key];
+constexpr std::string_view letterWhite = dosPalette[heatMapColours.letter];
+constexpr std::string_view homeYellow = dosPalette[heatMapColours.homeRowLetter];
+constexpr std::string_view accentYellow = dosPalette[heatMapColours.accent];
+constexpr std::string_view notTypedGrey = dosPalette[colour::darkGrey];
 
 constexpr std::size_t chartBars = 120;
 
@@ -95,7 +101,7 @@ void writeRateChart(std::ostream& out, const JournalSummary& summary) {
         out << "<rect class=\"bar\" x=\""
             << number(left + step * static_cast<double>(i) + step * 0.1) << "\" y=\""
             << number(10 + plotHeight - barHeight) << "\" width=\"" << number(step * 0.8)
-            << "\" height=\"" << number(barHeight) << "\" fill=\"" << homeYellow << "\"><title>"
+            << "\" height=\"" << number(barHeight) << "\" fill=\"" << accentYellow << "\"><title>"
             << number(*series.bars[i], "%.0f") << " keys per minute</title></rect>\n";
     }
     out << "<text x=\"" << left << "\" y=\"" << height - 8 << "\" fill=\"" << letterWhite
@@ -160,7 +166,7 @@ void writeFingerLines(std::ostream& out) {
                       number(rowY(row) + unit - gap / 2) + " ";
         }
         out << "<polyline class=\"finger-line\" points=\"" << points << "\" fill=\"none\" stroke=\""
-            << homeYellow << "\" stroke-width=\"" << (finger == Finger::leftIndex ? 4 : 2)
+            << accentYellow << "\" stroke-width=\"" << (finger == Finger::leftIndex ? 4 : 2)
             << "\"/>\n";
     }
     // The finger names over the digit row, between the lines, as on the chart.
@@ -170,17 +176,17 @@ void writeFingerLines(std::ostream& out) {
         auto finger = static_cast<Finger>(f);
         double next = finger == Finger::rightLittle ? keyX(13) : *fingerBorder(0, finger);
         out << "<text x=\"" << number((previous + next) / 2) << "\" y=\"" << keyTop - 12
-            << "\" fill=\"" << homeYellow << "\" font-size=\"12\" text-anchor=\"middle\">"
+            << "\" fill=\"" << accentYellow << "\" font-size=\"12\" text-anchor=\"middle\">"
             << escaped(fingerName(finger)) << "</text>\n";
         previous = next;
     }
     double middle = *fingerBorder(0, Finger::leftIndex);
     out << "<text x=\"" << number((keyX(0) + middle) / 2) << "\" y=\"" << keyTop - 36
-        << "\" fill=\"" << homeYellow
-        << "\" font-size=\"13\" text-anchor=\"middle\">L I J E V A   R U K A</text>\n";
+        << "\" fill=\"" << accentYellow
+        << "\" font-size=\"13\" letter-spacing=\"6\" text-anchor=\"middle\">LIJEVA RUKA</text>\n";
     out << "<text x=\"" << number((middle + keyX(13)) / 2) << "\" y=\"" << keyTop - 36
-        << "\" fill=\"" << homeYellow
-        << "\" font-size=\"13\" text-anchor=\"middle\">D E S N A   R U K A</text>\n";
+        << "\" fill=\"" << accentYellow
+        << "\" font-size=\"13\" letter-spacing=\"6\" text-anchor=\"middle\">DESNA RUKA</text>\n";
 }
 
 void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
@@ -251,7 +257,8 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
         << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
            "width=\"40\" "
            "height=\"24\" fill=\""
-        << screenBlue << "\"/><line x1=\"20\" y1=\"0\" x2=\"20\" y2=\"24\" stroke=\"" << homeYellow
+        << screenBlue << "\"/><line x1=\"20\" y1=\"0\" x2=\"20\" y2=\"24\" stroke=\""
+        << accentYellow
         << "\" stroke-width=\"2\"/></svg></td><td>where one finger's keys end and the next "
            "finger's begin</td></tr><tr>"
         << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "

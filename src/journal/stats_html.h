@@ -3,12 +3,29 @@
 // the chart of keys per minute and the errors per key on the Croatian keyboard as inline
 // SVG, the keys typed instead, the weakest characters and a table of every exercise.
 
+#include <cstdint>
 #include <ostream>
 
+#include "dos/colours.h"
 #include "journal/stats_summary.h"
 #include "journal/stats_text.h"
 
 namespace tasto {
+
+// The colours of the heat map's keyboard, those of the finger chart in the first colour
+// scheme (DOS colour numbers): green keys with white letters, the home row's in yellow,
+// the fingers' names and the lines between their keys in the accent colour, on the
+// scheme's background. The chart of keys per minute takes the accent and the background.
+struct FingerChartColours {
+    uint8_t key;
+    uint8_t letter;
+    uint8_t homeRowLetter;
+    uint8_t accent;
+    uint8_t background;
+};
+
+inline constexpr FingerChartColours heatMapColours{colour::green, colour::white, colour::yellow,
+                                                   colour::yellow, colour::blue};
 
 // The summary is of the exercises the filter lets through; the table of exercises is read
 // from the journal again, row by row.

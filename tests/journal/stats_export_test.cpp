@@ -7,7 +7,9 @@
 
 #include "journal/croatian_keyboard.h"
 #include "journal/stats_csv.h"
+#include "journal/stats_html.h"
 #include "stats_fixtures.h"
+#include "support/session.h"
 
 namespace tasto {
 namespace {
@@ -191,6 +193,20 @@ TEST_F(StatsExport, HtmlPageIsWellFormedAndHoldsTheCharts) {
     EXPECT_NE(html.find("moj &quot;tekst&quot;, drugi.txt"), std::string::npos);
     // The key Č: missed 3 times of the 4 it was due, the worst, so the reddest.
     EXPECT_NE(html.find("<title>Č: 6 missed of 8 (75.0 %)</title>"), std::string::npos) << html;
+}
+
+// The heat map's keyboard is drawn in the colours the finger chart shows.
+TEST(HeatMap, TakesTheColoursOfTheFingerChart) {
+    test::Session run = test::Session::fresh();
+    run.keys("\r").keys("p");
+    ASSERT_EQ(run.text(6, 10, 1), "1");
+    EXPECT_EQ(run.cell(4, 9).foreground, heatMapColours.key);
+    EXPECT_EQ(run.cell(6, 10).foreground, heatMapColours.letter);
+    ASSERT_EQ(run.text(10, 18, 1), "A");
+    EXPECT_EQ(run.cell(10, 18).foreground, heatMapColours.homeRowLetter);
+    int mali = static_cast<int>(run.row(8).find("Mali")) + 1;
+    EXPECT_EQ(run.cell(mali, 8).foreground, heatMapColours.accent);
+    EXPECT_EQ(run.cell(mali, 8).background, heatMapColours.background);
 }
 
 TEST_F(StatsExport, HtmlPageWrittenNowhereItCannotBe) {
