@@ -37,7 +37,10 @@ public:
         for (int shift = 0; shift < 64; shift += 7) {
             if (position_ == bytes_.size()) return std::nullopt;
             uint8_t byte = bytes_[position_++];
-            value |= uint64_t{byte & 0x7fu} << shift;
+            uint64_t part = byte & 0x7fu;
+            // Bits that would go past the 64 of the number make another spelling of it.
+            if (shift > 57 && (part >> (64 - shift)) != 0) return std::nullopt;
+            value |= part << shift;
             if (value > largest) return std::nullopt;
             if (!(byte & 0x80)) {
                 if (byte == 0 && shift > 0) return std::nullopt;

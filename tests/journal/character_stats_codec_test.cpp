@@ -57,6 +57,8 @@ TEST(CharacterStatsCodec, RefusesBlobsOfAnyOtherForm) {
         {"cut inside a number", bytesOf({'a', 1, 1, 0, 0x90})},
         {"a pair missing", bytesOf({'a', 1, 1, 1, 5, 1})},
         {"a number spelled long", bytesOf({'a', 0x81, 0x00, 1, 0, 5, 0})},
+        {"a number spelled past 64 bits",
+         bytesOf({'a', 1, 1, 0, 5, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x80, 0x7a})},
         {"characters out of order", bytesOf({'b', 1, 1, 0, 5, 0, 'a', 1, 1, 0, 5, 0})},
         {"a character twice", bytesOf({'a', 1, 1, 0, 5, 0, 'a', 1, 1, 0, 5, 0})},
         {"typed right more often than expected", bytesOf({'a', 1, 2, 0, 5, 0})},
