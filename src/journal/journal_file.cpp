@@ -54,6 +54,12 @@ void createJournalFile(const JournalLocation& location) {
     ::close(descriptor);
 }
 
+std::string directoryOf(const std::string& path) {
+    std::size_t slash = path.find_last_of('/');
+    if (slash == std::string::npos) return ".";
+    return slash == 0 ? "/" : path.substr(0, slash);
+}
+
 enum class Shape { empty, older, current };
 
 struct Classified {
@@ -178,10 +184,14 @@ std::optional<ReadableJournal> openJournalForReading(const std::string& path,
     Classified look = firstLook(path, schema, busyTimeout, Purpose::reading);
     if (look.shape == Shape::older)
         return ReadableJournal{openUpToDate(path, schema, busyTimeout, look.shape), false};
-    // Read and write, where the file allows it, only so that the connection, the last to
-    // close, takes the write-ahead log and its index away with it; it writes nothing.
-    return ReadableJournal{Database::open(path, Database::Access::readWrite, busyTimeout),
-                           look.shape == Shape::empty};
+    // Read and write where the directory allows it, only so that the connection, the last
+    // to close, takes the write-ahead log and its index away with it; it writes nothing.
+    // In a directory it may not write to, SQLite reads a journal only on a read-only one.
+    Database::Access access =
+        ::access(directoryOf(path).c_str(), W_OK) == 0 && ::access(path.c_str(), W_OK) == 0
+            ? Database::Access::readWrite
+            : Database::Access::readOnly;
+    return ReadableJournal{Database::open(path, access, busyTimeout), look.shape == Shape::empty};
 }
 
 }  // namespace tasto
