@@ -21,8 +21,7 @@ int digitsOf(int value) {
     return value < 10 ? 1 : value < 100 ? 2 : 3;
 }
 
-template <typename Out>
-void appendNumber(Out& out, int value) {
+void appendNumber(std::string& out, int value) {
     char digits[12];
     char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
     out.append(digits, static_cast<std::size_t>(end - digits));
@@ -53,44 +52,34 @@ constexpr std::array<Glyph, 256> glyphs = [] {
     return table;
 }();
 
-template <typename Out>
-void appendGlyph(Out& out, uint8_t code) {
+void appendGlyph(std::string& out, uint8_t code) {
     out.append(glyphs[code].bytes, glyphs[code].length);
 }
 
 }  // namespace
 
-// One way of moving the cursor, built where the choice is made: a few bytes on the stack.
-class AnsiEncoder::Move {
-public:
-    void append(const char* bytes, std::size_t length) {
-        std::memcpy(bytes_ + length_, bytes, length);
-        length_ += length;
-    }
-    void append(std::string_view bytes) { append(bytes.data(), bytes.size()); }
-    void repeat(char byte, int count) {
-        std::memset(bytes_ + length_, byte, static_cast<std::size_t>(count));
-        length_ += static_cast<std::size_t>(count);
+// A part of a cursor move, its length known before any of its bytes is written: a byte
+// (or two) repeated, one CSI sequence with its number, or the cells passed over written
+// again.
+struct AnsiEncoder::MovePart {
+    enum class Kind { nothing, repeated, relative, absolute, reprint };
+    Kind kind = Kind::nothing;
+    std::string_view unit;  // what is repeated
+    int count = 0;          // the repeats, or the sequence's number
+    char final = 0;
+    int length = 0;
+
+    static MovePart repeated(std::string_view unit, int count) {
+        return {Kind::repeated, unit, count, 0, static_cast<int>(unit.size()) * count};
     }
     // CSI, the number unless it is 1, the final byte: CUF, CUB, CUD, CUU.
-    void relative(int count, char final) {
-        append("\x1b[");
-        if (count > 1) appendNumber(*this, count);
-        append(&final, 1);
+    static MovePart relative(int count, char final) {
+        return {Kind::relative, {}, count, final, 3 + (count > 1 ? digitsOf(count) : 0)};
     }
-    void absolute(int place, char final) {
-        append("\x1b[");
-        appendNumber(*this, place);
-        append(&final, 1);
+    // CSI, the number, the final byte: CHA, VPA.
+    static MovePart absolute(int place, char final) {
+        return {Kind::absolute, {}, place, final, 3 + digitsOf(place)};
     }
-    std::size_t size() const { return length_; }
-    std::string_view bytes() const { return {bytes_, length_}; }
-    bool shorterThan(const Move& other) const { return length_ < other.length_; }
-
-private:
-    // The longest: CR, four LF, five cells of three bytes each.
-    char bytes_[32];
-    std::size_t length_ = 0;
 };
 
 void AnsiEncoder::encode(const Frame& frame, std::string& out) {
@@ -175,77 +164,114 @@ void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen, std::str
     if (cursorColumn_ == column && cursorRow_ == row) return;
     int terminalColumn = column + columnOffset_;
     int terminalRow = row + rowOffset_;
-    Move best;
-    best.append("\x1b[");
-    if (terminalRow > 1 || terminalColumn > 1) appendNumber(best, terminalRow);
-    if (terminalColumn > 1) {
-        best.append(";");
-        appendNumber(best, terminalColumn);
-    }
-    best.append("H");
+    // CUP leaves out a row of 1 when the column is 1 too, and a column of 1.
+    int best = 3 + (terminalRow > 1 || terminalColumn > 1 ? digitsOf(terminalRow) : 0) +
+               (terminalColumn > 1 ? 1 + digitsOf(terminalColumn) : 0);
+    enum class Way { position, fromCursor, fromCarriageReturn, toColumn } way = Way::position;
+    MovePart vertical, horizontal;
     if (cursorColumn_ != 0) {
-        auto consider = [&](int from, bool carriageReturn) {
-            Move move;
-            if (carriageReturn) move.append("\r");
-            int down = row - cursorRow_;
-            Move vertical;
-            if (down > 0 && down <= mostRepeats)
-                vertical.repeat('\n', down);
-            else if (down > 0)
-                vertical.relative(down, 'B');
-            else if (down < 0 && -down <= 2)
-                for (int up = down; up < 0; ++up) vertical.append("\x1bM");
-            else if (down < 0)
-                vertical.relative(-down, 'A');
-            if (down != 0) {
-                Move toRow;
-                toRow.absolute(terminalRow, 'd');
-                if (toRow.shorterThan(vertical)) vertical = toRow;
-            }
-            move.append(vertical.bytes());
-            moveAlong(from, column, row, screen, move);
-            if (move.shorterThan(best)) best = move;
+        MovePart down = alongColumn(row);
+        auto consider = [&](int from, int extra, Way candidate) {
+            MovePart along = alongRow(from, column, row, screen);
+            int length = extra + down.length + along.length;
+            if (length >= best) return;
+            best = length;
+            way = candidate;
+            vertical = down;
+            horizontal = along;
         };
-        if (cursorColumn_ <= TextScreen::columns) consider(cursorColumn_, false);
-        if (columnOffset_ == 0) consider(1, true);
-        if (cursorRow_ == row) {
-            Move toColumn;
-            toColumn.absolute(terminalColumn, 'G');
-            if (toColumn.shorterThan(best)) best = toColumn;
+        if (cursorColumn_ <= TextScreen::columns) consider(cursorColumn_, 0, Way::fromCursor);
+        if (columnOffset_ == 0) consider(1, 1, Way::fromCarriageReturn);
+        if (cursorRow_ == row && 3 + digitsOf(terminalColumn) < best) way = Way::toColumn;
+    }
+    switch (way) {
+        case Way::position:
+            out += "\x1b[";
+            if (terminalRow > 1 || terminalColumn > 1) appendNumber(out, terminalRow);
+            if (terminalColumn > 1) {
+                out += ';';
+                appendNumber(out, terminalColumn);
+            }
+            out += 'H';
+            break;
+        case Way::toColumn:
+            write(MovePart::absolute(terminalColumn, 'G'), 0, row, screen, out);
+            break;
+        case Way::fromCarriageReturn:
+        case Way::fromCursor: {
+            bool carriageReturn = way == Way::fromCarriageReturn;
+            if (carriageReturn) out += '\r';
+            write(vertical, 0, row, screen, out);
+            write(horizontal, carriageReturn ? 1 : cursorColumn_, row, screen, out);
+            break;
         }
     }
-    out.append(best.bytes());
     cursorColumn_ = column;
     cursorRow_ = row;
 }
 
-// Appends the shortest way along the row from one column to another.
-void AnsiEncoder::moveAlong(int from, int to, int row, const TextScreen& screen, Move& move) const {
-    if (from == to) return;
-    Move best;
+// The shortest way from the cursor's row to another, keeping the column.
+AnsiEncoder::MovePart AnsiEncoder::alongColumn(int row) const {
+    int down = row - cursorRow_;
+    if (down == 0) return {};
+    MovePart relative =
+        down > 0
+            ? (down <= mostRepeats ? MovePart::repeated("\n", down) : MovePart::relative(down, 'B'))
+            : (-down <= 2 ? MovePart::repeated("\x1bM", -down) : MovePart::relative(-down, 'A'));
+    MovePart toRow = MovePart::absolute(row + rowOffset_, 'd');
+    return toRow.length < relative.length ? toRow : relative;
+}
+
+// The shortest way along the row from one column to another.
+AnsiEncoder::MovePart AnsiEncoder::alongRow(int from, int to, int row,
+                                            const TextScreen& screen) const {
+    if (from == to) return {};
+    MovePart best;
     if (to > from) {
-        best.relative(to - from, 'C');
+        best = MovePart::relative(to - from, 'C');
         // The cells passed over show already; writing them again costs less than a move
         // when they are few and in the colours already set.
         if (to - from <= longestReprint && attributeKnown_) {
-            Move reprint;
+            int length = 0;
             bool same = true;
             for (int c = from; same && c < to; ++c) {
                 const Cell& cell = screen.cell(c, row);
                 same = cell.attribute == attribute_;
-                appendGlyph(reprint, cell.code);
+                length += static_cast<int>(glyphs[cell.code].length);
             }
-            if (same && !best.shorterThan(reprint)) best = reprint;
+            if (same && length <= best.length)
+                best = {MovePart::Kind::reprint, {}, to - from, 0, length};
         }
     } else if (from - to <= mostRepeats) {
-        best.repeat('\b', from - to);
+        best = MovePart::repeated("\b", from - to);
     } else {
-        best.relative(from - to, 'D');
+        best = MovePart::relative(from - to, 'D');
     }
-    Move toColumn;
-    toColumn.absolute(to + columnOffset_, 'G');
-    if (toColumn.shorterThan(best)) best = toColumn;
-    move.append(best.bytes());
+    MovePart toColumn = MovePart::absolute(to + columnOffset_, 'G');
+    return toColumn.length < best.length ? toColumn : best;
+}
+
+// Writes the part of a move; a reprint writes the cells from column `from` of the row.
+void AnsiEncoder::write(const MovePart& part, int from, int row, const TextScreen& screen,
+                        std::string& out) const {
+    switch (part.kind) {
+        case MovePart::Kind::nothing:
+            break;
+        case MovePart::Kind::repeated:
+            for (int i = 0; i < part.count; ++i) out += part.unit;
+            break;
+        case MovePart::Kind::relative:
+        case MovePart::Kind::absolute:
+            out += "\x1b[";
+            if (part.kind == MovePart::Kind::absolute || part.count > 1)
+                appendNumber(out, part.count);
+            out += part.final;
+            break;
+        case MovePart::Kind::reprint:
+            for (int c = from; c < from + part.count; ++c)
+                appendGlyph(out, screen.cell(c, row).code);
+            break;
+    }
 }
 
 void AnsiEncoder::setAttribute(uint8_t attribute, std::string& out) {

@@ -47,10 +47,13 @@ public:
     void forget();
 
 private:
-    class Move;
+    struct MovePart;
 
     void moveTo(int column, int row, const TextScreen& screen, std::string& out);
-    void moveAlong(int from, int to, int row, const TextScreen& screen, Move& move) const;
+    MovePart alongColumn(int row) const;
+    MovePart alongRow(int from, int to, int row, const TextScreen& screen) const;
+    void write(const MovePart& part, int from, int row, const TextScreen& screen,
+               std::string& out) const;
     std::size_t erasableBlanks(std::span<const Cell> cells) const;
     void setAttribute(uint8_t attribute, std::string& out);
     void hideCursor(std::string& out);
