@@ -228,7 +228,11 @@ std::optional<int> PtySession::waitForExit(milliseconds limit) {
         if (Clock::now() >= end) return std::nullopt;
         if (readOnce(milliseconds(10)) == 0 && master_ < 0) ::usleep(10000);
     }
-    while (readOnce(milliseconds(0)) > 0) {
+    // What the program wrote just before its end can reach this side of the terminal a
+    // moment after the end is known: the first look after the end waits for it.
+    milliseconds wait = endRead_ ? milliseconds(0) : milliseconds(30);
+    endRead_ = true;
+    while (readOnce(wait) > 0) {
     }
     return status_;
 }

@@ -123,6 +123,7 @@ private:
     int slave_ = -1;
     pid_t pid_ = -1;
     std::optional<int> status_;
+    bool endRead_ = false;
     termios modeAtStart_{};
 };
 
