@@ -80,7 +80,7 @@ bool DrivenProgram::typeExpectedKeys(const std::vector<milliseconds>& gaps,
     const Echo& echo = *subject_.echo;
     for (std::size_t i = 0; i < typed.size(); ++i) {
         int column = echo.column + static_cast<int>(i) * echo.stride;
-        if (!showsAt(run_.screen(), column, echo.row, typed[i])) {
+        if (!run_.screen().showsAt(column, echo.row, typed[i])) {
             fail("key " + std::to_string(i + 1) + " was taken for a wrong one");
             return false;
         }

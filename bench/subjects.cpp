@@ -12,16 +12,16 @@ std::string freeKey(const VtermScreen&, int position) {
 }
 
 ScreenTest showing(std::string utf8) {
-    return [utf8](const VtermScreen& s) { return showsAnywhere(s, utf8); };
+    return [utf8](const VtermScreen& s) { return s.shows(utf8); };
 }
 
 bool tastoTitle(const VtermScreen& s) {
-    return showsAt(s, 23, 18, "Program za učenje slijepog tipkanja") &&
-           showsAt(s, 21, 25, "< Enter - nastavak >") && s.cell(79, 25).glyph == U'╝';
+    return s.showsAt(23, 18, "Program za učenje slijepog tipkanja") &&
+           s.showsAt(21, 25, "< Enter - nastavak >") && s.cell(79, 25).glyph == U'╝';
 }
 
 bool tastoMenu(const VtermScreen& s) {
-    return showsAnywhere(s, "(boja 1/6)") && showsAnywhere(s, "< Odaberite opciju");
+    return s.shows("(boja 1/6)") && s.shows("< Odaberite opciju");
 }
 
 // The dealt line: position p at column 2p + 3 of row 8.
@@ -35,12 +35,11 @@ std::string sentenceKey(const VtermScreen& s, int position) {
 }
 
 bool gtypistMenu(const VtermScreen& s) {
-    return showsAnywhere(s, "Lesson Q5") && showsAt(s, 1, 25, "Use arrowed keys");
+    return s.shows("Lesson Q5") && s.showsAt(1, 25, "Use arrowed keys");
 }
 
 bool gtypistDrill(const VtermScreen& s) {
-    return showsAnywhere(s, "(1) Try this:") && showsAt(s, 1, 4, "asdf ;lkj") &&
-           showsAt(s, 71, 25, "Drill");
+    return s.shows("(1) Try this:") && s.showsAt(1, 4, "asdf ;lkj") && s.showsAt(71, 25, "Drill");
 }
 
 // gtypist echoes each key on the row below the drill's, so the cursor stands under the
@@ -50,24 +49,12 @@ std::string gtypistKey(const VtermScreen& s, int) {
 }
 
 bool floorPage(const VtermScreen& s) {
-    return showsAt(s, 1, 25, std::string(80, '.'));
+    return s.showsAt(1, 25, std::string(80, '.'));
 }
 
 const Way tastoToMenu = {{"\r", tastoMenu}};
 
 }  // namespace
-
-bool showsAt(const VtermScreen& screen, int column, int row, const std::string& utf8) {
-    int length = 0;
-    for (char c : utf8) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return screen.text(column, row, length) == utf8;
-}
-
-bool showsAnywhere(const VtermScreen& screen, const std::string& utf8) {
-    for (int row = 1; row <= screen.rows(); ++row)
-        if (screen.text(1, row, screen.columns()).find(utf8) != std::string::npos) return true;
-    return false;
-}
 
 const std::vector<Subject>& subjects() {
     static const std::vector<Subject> table = {

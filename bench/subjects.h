@@ -54,8 +54,4 @@ const std::vector<Subject>& subjects();
 // The first of them, where the first signal and the allocations are measured.
 const Subject& tastoDrill();
 
-// Whether the screen shows `utf8` from the cell at `column`, `row`.
-bool showsAt(const VtermScreen& screen, int column, int row, const std::string& utf8);
-bool showsAnywhere(const VtermScreen& screen, const std::string& utf8);
-
 }  // namespace tasto::bench

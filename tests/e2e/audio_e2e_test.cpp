@@ -7,7 +7,7 @@
 #include <fstream>
 #include <string>
 
-#include "e2e/pty_session.h"
+#include "e2e/tasto_screens.h"
 
 namespace tasto::test {
 namespace {
@@ -19,27 +19,16 @@ bool mapped(pid_t pid, const std::string& library) {
     return false;
 }
 
-bool shows(const VtermScreen& s, std::string_view what) {
-    for (int row = 1; row <= s.rows(); ++row)
-        if (s.text(1, row, s.columns()).find(what) != std::string::npos) return true;
-    return false;
-}
-
 TEST(EndToEnd, TheAudioDeviceIsOpenedAtTheFirstSignalNotAtTheStart) {
     WorkingDirectory dir;
     std::filesystem::path wav = dir.path() / "signals.wav";
     PtyOptions options;
     options.environment = {"TASTO_AUDIO_DEVICE=file:'" + wav.string() + "',wav"};
     PtySession run(dir.path(), options);
-    ASSERT_TRUE(run.waitForText(21, 25, "< Enter - nastavak >"));
+    ASSERT_TRUE(run.waitUntil(titleShown));
     run.send("\r");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "< Vježbe >"); }));
-    run.send("s");
-    ASSERT_TRUE(run.waitUntil(
-        [](const VtermScreen& s) { return shows(s, "Za početak pritisnite <SPACE> !"); }));
-    run.send(" ");
-    ASSERT_TRUE(run.waitUntil(
-        [](const VtermScreen& s) { return shows(s, "Iza svaka 3 znaka stavite razmak"); }));
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
     EXPECT_FALSE(mapped(run.pid(), "libasound")) << "the audio library was loaded at the start";
     EXPECT_FALSE(std::filesystem::exists(wav)) << "the device was opened at the start";
 

@@ -26,10 +26,6 @@ struct Ended {
     std::string err;
 };
 
-bool exitedWith(int status, int code) {
-    return WIFEXITED(status) && WEXITSTATUS(status) == code;
-}
-
 // The program run as from a shell script: input from /dev/null, standard output and error
 // read through pipes, or standard output into `outputFile` where one is named.
 Ended runWith(const fs::path& directory, std::vector<std::string> arguments,

@@ -10,47 +10,33 @@
 #include <fstream>
 #include <iterator>
 
-#include "e2e/pty_session.h"
+#include "e2e/tasto_screens.h"
 
 namespace tasto::test {
 namespace {
 
 namespace fs = std::filesystem;
 
-bool shows(const VtermScreen& s, std::string_view what) {
-    for (int row = 1; row <= s.rows(); ++row)
-        if (s.text(1, row, s.columns()).find(what) != std::string::npos) return true;
-    return false;
-}
-
-bool mainMenuShown(const VtermScreen& s) {
-    return shows(s, "< Vježbe >") && s.cell(79, 25).glyph == U'╝';
-}
-
 // From the title screen through a lowercase drill typed back as dealt, its results, and
 // the way out of the program.
 void practiseOneDrill(PtySession& run) {
-    ASSERT_TRUE(run.waitForText(23, 18, "Program za")) << run.output();
+    ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
     run.send("\r");
     ASSERT_TRUE(run.waitUntil(mainMenuShown));
-    run.send("s");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Za početak"); }));
-    run.send(" ");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "Iza svaka 3"); }));
+    ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
     // Position p stands at column 2p + 3 of row 8.
     std::string dealt;
     for (int position = 1; position <= 35; ++position)
         dealt += run.screen().text(2 * position + 3, 8, 1);
     run.send(dealt);
     ASSERT_TRUE(
-        run.waitUntil([](const VtermScreen& s) { return shows(s, "Broj grešaka:      0"); }));
+        run.waitUntil([](const VtermScreen& s) { return s.shows("Broj grešaka:      0"); }));
     run.send("n");
     ASSERT_TRUE(run.waitUntil(mainMenuShown));
     run.send("i");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "za izlaz>"); }));
+    ASSERT_TRUE(run.waitUntil(closingScreenShown));
     run.send("x");
-    std::optional<int> status = run.waitForExit();
-    ASSERT_TRUE(status && WIFEXITED(*status) && WEXITSTATUS(*status) == 0);
+    ASSERT_TRUE(exitedWith(run.waitForExit(), 0));
 }
 
 PtyOptions withEnvironment(std::vector<std::string> settings) {

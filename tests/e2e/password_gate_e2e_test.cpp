@@ -3,27 +3,19 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 
 #include <fstream>
 #include <iterator>
 
-#include "e2e/pty_session.h"
+#include "e2e/tasto_screens.h"
 #include "password/password_file.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 namespace {
 
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
-
-bool exitedWith(std::optional<int> status, int code) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-bool titleShown(const VtermScreen& s) {
-    return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja";
-}
 
 void storePassword(const fs::path& dir, std::string_view password) {
     PasswordFileBytes bytes = encodePasswordFile(password, statePasswordSet);
@@ -39,10 +31,7 @@ std::string contentOf(const fs::path& file) {
 
 // A whole row of the terminal: the text and blanks to its end.
 std::string wholeRow(std::string_view utf8) {
-    std::string row(utf8);
-    int characters = 0;
-    for (char byte : utf8) characters += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    return row + std::string(80 - characters, ' ');
+    return std::string(utf8) + std::string(80 - glyphCount(utf8), ' ');
 }
 
 const char* const prompt = " Unesite korisničku lozinku: ";
@@ -80,11 +69,7 @@ TEST(PasswordGateEndToEnd, TheRightPasswordOpensTheProgram) {
     run.send("na\r");
     ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
     run.send("\x1b");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
-        for (int row = 1; row <= 25; ++row)
-            if (s.text(1, row, 80).find("Hvala Vam") != std::string::npos) return true;
-        return false;
-    }));
+    ASSERT_TRUE(run.waitUntil(closingScreenShown));
     run.send("x");
     EXPECT_TRUE(exitedWith(run.waitForExit(), 0));
     EXPECT_EQ(run.output().find("tajna"), std::string::npos);

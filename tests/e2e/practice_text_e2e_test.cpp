@@ -7,7 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
-#include "e2e/pty_session.h"
+#include "e2e/tasto_screens.h"
 
 namespace tasto::test {
 namespace {
@@ -16,10 +16,6 @@ namespace fs = std::filesystem;
 
 bool rowShows(const VtermScreen& s, int row, std::string_view what) {
     return s.text(1, row, s.columns()).find(what) != std::string::npos;
-}
-
-bool titleShown(const VtermScreen& s) {
-    return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja";
 }
 
 bool namePromptShown(const VtermScreen& s) {
@@ -34,9 +30,7 @@ bool firstSentenceShown(const VtermScreen& s) {
 void openText(PtySession& run, std::string_view name) {
     ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
     run.send("\r");
-    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
-        return rowShows(s, 25, "< Odaberite opciju pritiskom na osvijetljeno slovo >");
-    })) << run.output();
+    ASSERT_TRUE(run.waitUntil(mainMenuShown)) << run.output();
     run.send("c");
     ASSERT_TRUE(run.waitUntil(namePromptShown)) << run.output();
     run.send(std::string(name) + "\r");

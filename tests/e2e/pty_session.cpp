@@ -47,6 +47,10 @@ bool initialisePasswordFile(const std::filesystem::path& directory) {
 
 }  // namespace
 
+bool exitedWith(std::optional<int> status, int code) {
+    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
+}
+
 WorkingDirectory::WorkingDirectory() {
     std::string pattern = (std::filesystem::temp_directory_path() / "tasto-e2e-XXXXXX").string();
     if (!::mkdtemp(pattern.data())) failed("mkdtemp");
@@ -172,10 +176,7 @@ bool PtySession::waitUntil(const std::function<bool(const VtermScreen&)>& done,
 }
 
 bool PtySession::waitForText(int column, int row, std::string_view utf8, milliseconds limit) {
-    int length = 0;
-    for (char c : utf8) length += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return waitUntil([&](const VtermScreen& s) { return s.text(column, row, length) == utf8; },
-                     limit);
+    return waitUntil([&](const VtermScreen& s) { return s.showsAt(column, row, utf8); }, limit);
 }
 
 std::size_t PtySession::settle(milliseconds quiet, milliseconds limit) {

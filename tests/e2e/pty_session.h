@@ -59,6 +59,9 @@ struct PtyOptions {
     std::vector<std::string> environment = {};
 };
 
+// Whether a wait status, of waitForExit or of waitpid, is an exit with `code`.
+bool exitedWith(std::optional<int> status, int code);
+
 class PtySession {
 public:
     explicit PtySession(const std::filesystem::path& workingDirectory, PtyOptions options = {});

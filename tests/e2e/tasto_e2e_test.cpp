@@ -2,52 +2,14 @@
 // shell prompt.
 
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include "e2e/pty_session.h"
+#include "e2e/tasto_screens.h"
 
 namespace tasto::test {
 namespace {
 
-bool exitedWith(std::optional<int> status, int code) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-// The row that holds the text, or an empty string when none does.
-std::string rowWith(const VtermScreen& s, std::string_view what) {
-    for (int row = 1; row <= s.rows(); ++row) {
-        std::string text = s.text(1, row, s.columns());
-        if (text.find(what) != std::string::npos) return text;
-    }
-    return {};
-}
-
-bool shows(const VtermScreen& s, std::string_view what) {
-    return !rowWith(s, what).empty();
-}
-
-// The title screen: the logo's rows 3 to 12 from column 5, the credit lines below. The
-// first frame paints every cell; its last, the bottom-right corner, says it has come whole.
-bool titleShown(const VtermScreen& s) {
-    return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja" &&
-           s.cell(79, 25).glyph == U'╝';
-}
-
-// The menu's footer on the last row comes last in its frame.
-bool mainMenuShown(const VtermScreen& s) {
-    return shows(s, "< Vježbe >") &&
-           s.text(1, 25, 80).find("< Odaberite opciju pritiskom na osvijetljeno slovo >") !=
-               std::string::npos;
-}
-
-bool closingScreenShown(const VtermScreen& s) {
-    return shows(s, "Hvala Vam što ste koristili program") &&
-           shows(s, "< Pritisnite bilo koju tipku za izlaz>");
-}
-
 // The terminal as `clear` leaves it: every cell blank in the terminal's own colours, the
-// cursor shown at the top-left for the shell's prompt, and what the shell writes next in
-// its own colours too.
+// cursor shown at the top-left for the shell's prompt.
 void expectClearedAsByClear(const VtermScreen& s) {
     for (int row = 1; row <= s.rows(); ++row) {
         for (int column = 1; column <= s.columns(); ++column) {
@@ -96,14 +58,14 @@ TEST(EndToEnd, TitleMenuSwitchesAndClosingInARealTerminal) {
 
     run.send("\r");
     ASSERT_TRUE(run.waitUntil(mainMenuShown)) << "no main menu";
-    EXPECT_TRUE(shows(run.screen(), "(boja 1/6)"));
-    EXPECT_TRUE(shows(run.screen(), "Zvučni signali: Uključeno"));
+    EXPECT_TRUE(run.screen().shows("(boja 1/6)"));
+    EXPECT_TRUE(run.screen().shows("Zvučni signali: Uključeno"));
 
     run.send("n");
-    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return shows(s, "(boja 2/6)"); }));
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.shows("(boja 2/6)"); }));
     run.send("z");
     EXPECT_TRUE(
-        run.waitUntil([](const VtermScreen& s) { return shows(s, "Zvučni signali: Isključeno"); }));
+        run.waitUntil([](const VtermScreen& s) { return s.shows("Zvučni signali: Isključeno"); }));
 
     run.send("i");
     ASSERT_TRUE(run.waitUntil(closingScreenShown)) << "no closing screen";
@@ -147,21 +109,15 @@ TEST(EndToEnd, AnAltChordInADrillIsTwoWrongKeysAndTheTypingGoesOn) {
     ASSERT_TRUE(run.waitUntil(mainMenuShown));
     run.send("z");  // no error signals to wait out
     ASSERT_TRUE(
-        run.waitUntil([](const VtermScreen& s) { return shows(s, "Zvučni signali: Isključeno"); }));
-    run.send("s");
-    ASSERT_TRUE(run.waitUntil(
-        [](const VtermScreen& s) { return shows(s, "Za početak pritisnite <SPACE> !"); }));
-    run.send(" ");
-    ASSERT_TRUE(run.waitUntil(
-        [](const VtermScreen& s) { return shows(s, "Iza svaka 3 znaka stavite razmak"); }));
+        run.waitUntil([](const VtermScreen& s) { return s.shows("Zvučni signali: Isključeno"); }));
+    ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
 
     // Escape after the chord ends the typing as a wrong key: three errors say the chord
     // was two of them, and that it did not end the typing itself.
     run.send("\x1bx");
     run.send("\x1b");
-    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) {
-        return shows(s, "Broj grešaka:      3");
-    })) << rowWith(run.screen(), "Broj grešaka:");
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.shows("Broj grešaka:      3"); }))
+        << run.screen().rowWith("Broj grešaka:");
 }
 
 TEST(EndToEnd, TheCursorShowsWhileALineIsTypedIn) {
@@ -171,15 +127,15 @@ TEST(EndToEnd, TheCursorShowsWhileALineIsTypedIn) {
     run.send("\r");
     ASSERT_TRUE(run.waitUntil(mainMenuShown));
     run.send("c");
-    ASSERT_TRUE(run.waitUntil(
-        [](const VtermScreen& s) { return shows(s, "Unesite puno ime datoteke: "); }));
+    ASSERT_TRUE(
+        run.waitUntil([](const VtermScreen& s) { return s.shows("Unesite puno ime datoteke: "); }));
     run.send("ab");
     // The frame that echoes the letters ends with the cursor after them.
     ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) {
-        return shows(s, "datoteke: ab") && s.cursorVisible() &&
+        return s.shows("datoteke: ab") && s.cursorVisible() &&
                s.text(s.cursorColumn() - 2, s.cursorRow(), 2) == "ab";
     }));
-    std::string row = rowWith(run.screen(), "datoteke: ab");
+    std::string row = run.screen().rowWith("datoteke: ab");
     int typedEnd = 0;  // the column after "ab"
     for (int column = 1; column < 80; ++column)
         if (run.screen().text(column, run.screen().cursorRow(), 2) == "ab") typedEnd = column + 2;

@@ -11,18 +11,10 @@
 
 #include <string>
 
-#include "e2e/pty_session.h"
+#include "e2e/tasto_screens.h"
 
 namespace tasto::test {
 namespace {
-
-bool exitedWith(std::optional<int> status, int code) {
-    return status && WIFEXITED(*status) && WEXITSTATUS(*status) == code;
-}
-
-bool titleShown(const VtermScreen& s) {
-    return s.text(23, 18, 35) == "Program za učenje slijepog tipkanja";
-}
 
 std::string readAll(int descriptor) {
     std::string text;

@@ -9,20 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "e2e/pty_session.h"
+#include "e2e/tasto_screens.h"
 
 namespace tasto::test {
 namespace {
-
-// The frame's last cell drawn, the bottom-right corner, says it has come whole.
-bool titleShownAt(const VtermScreen& s, int columnOffset, int rowOffset) {
-    return s.text(23 + columnOffset, 18 + rowOffset, 35) == "Program za učenje slijepog tipkanja" &&
-           s.cell(79 + columnOffset, 25 + rowOffset).glyph == U'╝';
-}
-
-bool titleShown(const VtermScreen& s) {
-    return titleShownAt(s, 0, 0);
-}
 
 // The modes a shell relies on are back as they were before the program started.
 void expectModeRestored(const PtySession& run, const std::string& context) {
@@ -69,8 +59,7 @@ TEST(TerminalRestore, EndSignalsAndCtrlCEndTheProgramAndGiveTheTerminalBack) {
             run.send("\x03");
         std::optional<int> status = run.waitForExit();
         ASSERT_TRUE(status) << way.name << " did not end the program";
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == way.exitCode)
-            << way.name << " " << *status;
+        EXPECT_TRUE(exitedWith(status, way.exitCode)) << way.name << " " << *status;
         expectModeRestored(run, way.name);
         // The title screen stays; the prompt's row below it, the terminal having no more
         // rows, pushes it up by one.
@@ -100,8 +89,7 @@ TEST(TerminalRestore, KeysStillComingAtTheEndNeverReachTheShell) {
         }
         std::optional<int> status = run.waitForExit();
         ASSERT_TRUE(status) << interrupted;
-        EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == (interrupted ? 130 : 0))
-            << *status;
+        EXPECT_TRUE(exitedWith(status, interrupted ? 130 : 0)) << *status;
         std::string queued = run.queuedInput();
         EXPECT_EQ(queued.size(), 0u) << interrupted << ": bytes for the shell";
     }
@@ -223,7 +211,7 @@ TEST(TerminalRestore, RefusesToStartWithoutATerminal) {
     ::close(errorPipe[0]);
     int status = 0;
     ::waitpid(pid, &status, 0);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == ENOTTY) << status;
+    EXPECT_TRUE(exitedWith(status, ENOTTY)) << status;
     EXPECT_NE(report.find("not a terminal"), std::string::npos) << report;
     EXPECT_EQ(report.find('\n'), report.size() - 1) << report;
 }
@@ -268,7 +256,7 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
     run.send(" ");
     std::optional<int> status = run.waitForExit();
     ASSERT_TRUE(status);
-    EXPECT_TRUE(WIFEXITED(*status) && WEXITSTATUS(*status) == 0) << *status;
+    EXPECT_TRUE(exitedWith(status, 0)) << *status;
     for (int row = 1; row <= 27; ++row)
         EXPECT_EQ(run.screen().text(1, row, 90), std::string(90, ' '));
     EXPECT_EQ(run.screen().cell(6, 2).background, defaultColour);

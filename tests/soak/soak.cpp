@@ -72,14 +72,8 @@ std::string rowsOf(const VtermScreen& screen) {
     return rows;
 }
 
-bool shows(const VtermScreen& screen, std::string_view text) {
-    for (int row = 1; row <= screen.rows(); ++row)
-        if (screen.text(1, row, screen.columns()).find(text) != std::string::npos) return true;
-    return false;
-}
-
 bool menuShown(const VtermScreen& screen) {
-    return shows(screen, "Odaberite opciju pritiskom na osvijetljeno slovo");
+    return screen.shows("Odaberite opciju pritiskom na osvijetljeno slovo");
 }
 
 // After a resize to at least 80x25 the program paints its screen whole in the middle:
@@ -253,11 +247,11 @@ private:
     // they are on only for the few keys of visitWithSignals.
     bool switchSignals(bool on) {
         std::string_view wanted = on ? "Zvučni signali: Uključeno" : "Zvučni signali: Isključeno";
-        if (shows(run_->screen(), wanted)) return true;
+        if (run_->screen().shows(wanted)) return true;
         if (!menuShown(run_->screen())) return false;
         note(on ? "signals on" : "signals off");
         send("Z");
-        return run_->waitUntil([&](const VtermScreen& s) { return shows(s, wanted); },
+        return run_->waitUntil([&](const VtermScreen& s) { return s.shows(wanted); },
                                milliseconds(2000));
     }
 
@@ -445,7 +439,7 @@ private:
         if (home) {
             note("menu key I, then a key on the closing screen");
             send("I");
-            run_->waitUntil([](const VtermScreen& s) { return shows(s, "Hvala Vam"); });
+            run_->waitUntil([](const VtermScreen& s) { return s.shows("Hvala Vam"); });
             run_->settle(milliseconds(300));
             send("x");
         } else {

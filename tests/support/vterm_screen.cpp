@@ -3,6 +3,7 @@
 #include <vterm.h>
 
 #include "dos/cp852.h"
+#include "support/utf8_text.h"
 
 namespace tasto::test {
 
@@ -64,6 +65,18 @@ std::string VtermScreen::text(int column, int row, int length) const {
     std::string out;
     for (int c = column; c < column + length; ++c) appendUtf8(out, cell(c, row).glyph);
     return out;
+}
+
+bool VtermScreen::showsAt(int column, int row, std::string_view utf8) const {
+    return text(column, row, glyphCount(utf8)) == utf8;
+}
+
+std::string VtermScreen::rowWith(std::string_view utf8) const {
+    for (int row = 1; row <= rows_; ++row) {
+        std::string line = text(1, row, columns_);
+        if (line.find(utf8) != std::string::npos) return line;
+    }
+    return {};
 }
 
 int VtermScreen::cursorColumn() const {

@@ -43,6 +43,11 @@ public:
     ShownCell cell(int column, int row) const;
     // UTF-8 text of `length` cells from the given one.
     std::string text(int column, int row, int length) const;
+    // Whether the UTF-8 text stands from the given cell.
+    bool showsAt(int column, int row, std::string_view utf8) const;
+    // The first row that holds the text, or an empty string when none does.
+    std::string rowWith(std::string_view utf8) const;
+    bool shows(std::string_view utf8) const { return !rowWith(utf8).empty(); }
     int cursorColumn() const;
     int cursorRow() const;
     bool cursorVisible() const { return cursorVisible_; }

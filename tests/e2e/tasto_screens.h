@@ -1,0 +1,46 @@
+#pragma once
+// The program's screens as the end-to-end tests wait for them. A frame comes in one write
+// but may be read in pieces, so each screen counts as shown only once what its frame draws
+// last has come too.
+
+#include <gtest/gtest.h>
+
+#include "e2e/pty_session.h"
+
+namespace tasto::test {
+
+// The title screen, its top-left corner moved by the offsets in a larger terminal: the
+// credit line, and the frame's bottom-right corner, the frame's last cell.
+inline bool titleShownAt(const VtermScreen& s, int columnOffset, int rowOffset) {
+    return s.showsAt(23 + columnOffset, 18 + rowOffset, "Program za učenje slijepog tipkanja") &&
+           s.cell(79 + columnOffset, 25 + rowOffset).glyph == U'╝';
+}
+
+inline bool titleShown(const VtermScreen& s) {
+    return titleShownAt(s, 0, 0);
+}
+
+// The menu's footer on the last row comes last in its frame.
+inline bool mainMenuShown(const VtermScreen& s) {
+    return s.shows("< Vježbe >") &&
+           s.text(1, 25, 80).find("< Odaberite opciju pritiskom na osvijetljeno slovo >") !=
+               std::string::npos;
+}
+
+inline bool closingScreenShown(const VtermScreen& s) {
+    return s.shows("Hvala Vam što ste koristili program") &&
+           s.shows("< Pritisnite bilo koju tipku za izlaz>");
+}
+
+// From the main menu through the start prompt of the lowercase drill (menu key S) to its
+// dealt line, ready for the first key.
+inline void startLowercaseDrill(PtySession& run) {
+    run.send("s");
+    ASSERT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return s.shows("Za početak pritisnite <SPACE> !"); }));
+    run.send(" ");
+    ASSERT_TRUE(run.waitUntil(
+        [](const VtermScreen& s) { return s.shows("Iza svaka 3 znaka stavite razmak"); }));
+}
+
+}  // namespace tasto::test
