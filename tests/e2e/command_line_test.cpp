@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "e2e/pty_session.h"
+#include "support/temp_directory.h"
 
 namespace tasto::test {
 namespace {
@@ -70,17 +71,12 @@ Ended runWith(const fs::path& directory, std::vector<std::string> arguments,
 
 class CommandLine : public ::testing::Test {
 protected:
-    CommandLine() {
-        std::string pattern = (fs::temp_directory_path() / "tasto-cli-XXXXXX").string();
-        if (::mkdtemp(pattern.data())) directory_ = pattern;
-    }
-    ~CommandLine() override { fs::remove_all(directory_); }
-
     Ended run(std::vector<std::string> arguments, const char* outputFile = nullptr) {
         return runWith(directory_, std::move(arguments), outputFile);
     }
 
-    fs::path directory_;
+    TempDirectory temporary_{"tasto-cli"};
+    const fs::path& directory_ = temporary_.path();
 };
 
 TEST_F(CommandLine, HelpTellsWhatTheProgramReadsOnStandardOutput) {

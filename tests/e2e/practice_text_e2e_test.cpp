@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "e2e/tasto_screens.h"
+#include "support/temp_directory.h"
 
 namespace tasto::test {
 namespace {
@@ -49,26 +50,8 @@ TEST(PracticeTextEndToEnd, APreparedTextNamedInCapitalsIsFoundAndKeepsTheNameAsT
     EXPECT_NE(run.screen().text(10, 9, 59), std::string(59, ' '));
 }
 
-// A directory of its own, removed with all in it.
-class TemporaryDirectory {
-public:
-    TemporaryDirectory() {
-        std::string pattern = (fs::temp_directory_path() / "tasto-install-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp");
-        path_ = pattern;
-    }
-    ~TemporaryDirectory() {
-        std::error_code ignored;
-        fs::remove_all(path_, ignored);
-    }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
-
 TEST(PracticeTextEndToEnd, AnInstalledTreeFindsItsOwnTextsWhereverItIsMoved) {
-    TemporaryDirectory root;
+    TempDirectory root("tasto-install");
     const fs::path log = root.path() / "install.log";
     const std::string install = std::string(TASTO_CMAKE_COMMAND) + " --install " + TASTO_BUILD_DIR +
                                 " --prefix " + (root.path() / "first").string() + " > " +

@@ -52,15 +52,7 @@ bool exitedWith(std::optional<int> status, int code) {
 }
 
 WorkingDirectory::WorkingDirectory() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "tasto-e2e-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) failed("mkdtemp");
-    path_ = pattern;
-    initialisePasswordFile(path_);
-}
-
-WorkingDirectory::~WorkingDirectory() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path_, ignored);
+    initialisePasswordFile(path());
 }
 
 PtySession::PtySession(const std::filesystem::path& workingDirectory, PtyOptions options)

@@ -21,6 +21,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/temp_directory.h"
 #include "support/vterm_screen.h"
 
 namespace tasto::test {
@@ -32,13 +33,10 @@ using std::chrono::milliseconds;
 class WorkingDirectory {
 public:
     WorkingDirectory();
-    ~WorkingDirectory();
-    WorkingDirectory(const WorkingDirectory&) = delete;
-    WorkingDirectory& operator=(const WorkingDirectory&) = delete;
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return directory_.path(); }
 
 private:
-    std::filesystem::path path_;
+    TempDirectory directory_{"tasto-e2e"};
 };
 
 struct PtyOptions {

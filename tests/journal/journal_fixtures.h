@@ -2,8 +2,6 @@
 // What the journal's tests share: a temporary directory, a file's bytes, sample exercises
 // and the fixture journals under tests/journal/fixtures.
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -13,30 +11,9 @@
 
 #include "dos/exercise_record.h"
 #include "journal/sqlite_database.h"
+#include "support/temp_directory.h"
 
 namespace tasto::test {
-
-// Removed with everything in it when the test ends.
-class TempDirectory {
-public:
-    TempDirectory() {
-        char pattern[] = "/tmp/tasto-journal-XXXXXX";
-        path_ = ::mkdtemp(pattern);
-    }
-    ~TempDirectory() {
-        std::error_code ignored;
-        std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempDirectory(const TempDirectory&) = delete;
-    TempDirectory& operator=(const TempDirectory&) = delete;
-
-    const std::filesystem::path& path() const { return path_; }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-
-private:
-    std::filesystem::path path_;
-};
 
 inline std::string fileBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);

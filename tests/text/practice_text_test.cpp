@@ -14,6 +14,7 @@
 #include "platform/posix_files.h"
 #include "screen/console.h"
 #include "support/queued_devices.h"
+#include "support/temp_directory.h"
 #include "support/utf8_text.h"
 #include "text/prepared_texts.h"
 #include "text_session.h"
@@ -457,13 +458,8 @@ LoaderRun loadThrough(FileServices& files, const std::string& typed) {
 
 class PracticeTextRace : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tasto-race-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-    fs::path dir_;
+    TempDirectory directory_{"tasto-race"};
+    const fs::path& dir_ = directory_.path();
 };
 
 // Whatever takes the file's place, the name is judged and read once, when it is opened:
