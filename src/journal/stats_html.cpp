@@ -73,9 +73,7 @@ svg text { font-family: monospace; }
 
 void writeRateChart(std::ostream& out, const JournalSummary& summary) {
     RateSeries series = rateSeries(summary, chartBars);
-    double top = 10;
-    for (const auto& bar : series.bars)
-        if (bar) top = std::max(top, std::ceil(*bar / 10) * 10);
+    double top = series.scaleTop();
     const double width = 960, height = 260, left = 50, bottom = 30,
                  plotHeight = height - bottom - 10;
     double step =
@@ -295,7 +293,7 @@ void writeSubstitutions(std::ostream& out, const JournalSummary& summary) {
 }
 
 void writeWeakest(std::ostream& out, const JournalSummary& summary) {
-    std::vector<CharacterTotals> weakest = weakestCharacters(summary, 10);
+    std::vector<CharacterTotals> weakest = weakestCharacters(summary, weakestCharactersShown);
     if (weakest.empty()) return;
     out << "<h2>Weakest characters</h2>\n<table id=\"weakest\"><tr><th>character</th><th "
            "class=\"n\">due</th>"

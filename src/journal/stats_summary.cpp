@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <functional>
 #include <unordered_map>
 
@@ -211,6 +212,13 @@ std::vector<Substitution> substitutions(const JournalSummary& summary) {
     std::stable_sort(pairs.begin(), pairs.end(),
                      [](const auto& a, const auto& b) { return a.count > b.count; });
     return pairs;
+}
+
+double RateSeries::scaleTop() const {
+    double top = 10;
+    for (const auto& bar : bars)
+        if (bar) top = std::max(top, std::ceil(*bar / 10) * 10);
+    return top;
 }
 
 RateSeries rateSeries(const JournalSummary& summary, std::size_t width) {

@@ -83,6 +83,9 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
 // where that is equal.
 std::vector<CharacterTotals> weakestCharacters(const JournalSummary& summary, std::size_t count);
 
+// How many of them the report and the page show.
+inline constexpr std::size_t weakestCharactersShown = 10;
+
 struct Substitution {
     char32_t expected;
     char32_t typed;
@@ -101,6 +104,10 @@ struct RateSeries {
     // The day of the first bar and of the last.
     std::string firstDay;
     std::string lastDay;
+
+    // The top of a scale that reads well: the highest bar rounded up to a multiple of ten,
+    // and at least 10.
+    double scaleTop() const;
 };
 
 RateSeries rateSeries(const JournalSummary& summary, std::size_t width);

@@ -13,7 +13,6 @@ namespace {
 
 constexpr std::size_t chartWidth = 70;
 constexpr int chartRows = 8;
-constexpr int weakestShown = 10;
 constexpr std::size_t lineWidth = 80;
 constexpr std::array<std::string_view, 8> eighths = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
 
@@ -62,14 +61,6 @@ std::string plural(int64_t count, const std::string& one, const std::string& man
     return std::to_string(count) + " " + (count == 1 ? one : many);
 }
 
-// A top for the scale that reads well: the largest bar, rounded up to a multiple of ten.
-double scaleTop(const RateSeries& series) {
-    double largest = 0;
-    for (const auto& bar : series.bars)
-        if (bar) largest = std::max(largest, *bar);
-    return std::max(10.0, std::ceil(largest / 10) * 10);
-}
-
 std::string chartTitle(const RateSeries& series) {
     if (series.unit == "exercise") return "Keys per minute, one bar for each exercise";
     return "Keys per minute, the average of each " + series.unit;
@@ -77,7 +68,7 @@ std::string chartTitle(const RateSeries& series) {
 
 void writeChart(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
     RateSeries series = rateSeries(summary, chartWidth);
-    double top = scaleTop(series);
+    double top = series.scaleTop();
     out << paint.heading(chartTitle(series)) << "\n";
     for (int row = chartRows - 1; row >= 0; --row) {
         std::string label;
@@ -144,7 +135,7 @@ std::string typedInsteadList(const CharacterTotals& totals, std::size_t room) {
 }
 
 void writeWeakest(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
-    std::vector<CharacterTotals> weakest = weakestCharacters(summary, weakestShown);
+    std::vector<CharacterTotals> weakest = weakestCharacters(summary, weakestCharactersShown);
     if (weakest.empty()) return;
     out << paint.heading("Weakest characters") << "\n";
     out << "  character     due  missed  miss rate  avg time  typed instead\n";
