@@ -20,9 +20,9 @@ std::optional<ExerciseFamily> familyNamed(std::string_view name) {
     return std::nullopt;
 }
 
-std::string_view familyName(ExerciseFamily family) {
+std::string_view familyPlural(ExerciseFamily family) {
     for (const ExerciseFamilyName& name : exerciseFamilyNames)
-        if (name.family == family) return name.name;
+        if (name.family == family) return name.plural;
     return {};
 }
 

@@ -32,20 +32,23 @@ inline constexpr auto exerciseKindNames = std::to_array<ExerciseKindName>({
 
 struct ExerciseFamilyName {
     ExerciseFamily family;
+    // As `--kind` takes it.
     std::string_view name;
+    // As the report says what it was narrowed to.
+    std::string_view plural;
 };
 
 inline constexpr auto exerciseFamilyNames = std::to_array<ExerciseFamilyName>({
-    {ExerciseFamily::drill, "drill"},
-    {ExerciseFamily::lesson, "lesson"},
-    {ExerciseFamily::text, "text"},
-    {ExerciseFamily::speed, "speed"},
+    {ExerciseFamily::drill, "drill", "drills"},
+    {ExerciseFamily::lesson, "lesson", "lessons"},
+    {ExerciseFamily::text, "text", "text exercises"},
+    {ExerciseFamily::speed, "speed", "speed tests"},
 });
 
 const ExerciseKindName& kindName(ExerciseKind kind);
 // Nullopt for a name the journal does not know.
 std::optional<ExerciseKindName> kindNamed(std::string_view stored);
 std::optional<ExerciseFamily> familyNamed(std::string_view name);
-std::string_view familyName(ExerciseFamily family);
+std::string_view familyPlural(ExerciseFamily family);
 
 }  // namespace tasto

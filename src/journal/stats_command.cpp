@@ -66,23 +66,10 @@ bool isDate(const std::string& text) {
     return day <= daysIn[month - 1] + (month == 2 && leapYear(year));
 }
 
-std::string familyPlural(ExerciseFamily family) {
-    switch (family) {
-        case ExerciseFamily::drill:
-            return "drills";
-        case ExerciseFamily::lesson:
-            return "lessons";
-        case ExerciseFamily::text:
-            return "text exercises";
-        case ExerciseFamily::speed:
-            return "speed tests";
-    }
-    return "exercises";
-}
-
 std::string narrowedTo(const ExerciseFilter& filter) {
     if (!filter.family && !filter.since) return {};
-    std::string sentence = "Only " + (filter.family ? familyPlural(*filter.family) : "exercises");
+    std::string sentence =
+        "Only " + std::string(filter.family ? familyPlural(*filter.family) : "exercises");
     if (filter.since) sentence += " from " + *filter.since + " on";
     return sentence + ".";
 }
