@@ -187,6 +187,27 @@ void writeFingerLines(std::ostream& out) {
         << "\" font-size=\"13\" letter-spacing=\"6\" text-anchor=\"middle\">DESNA RUKA</text>\n";
 }
 
+// A picture of the legend, 24 pixels high.
+std::string legendPicture(int width, const std::string& content) {
+    return "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + std::to_string(width) +
+           "\" height=\"24\">" + content + "</svg>";
+}
+
+// A patch of colour the size of a key, and what stands on it.
+std::string swatch(std::string_view fill, const std::string& onIt = "") {
+    return legendPicture(
+        40, "<rect width=\"40\" height=\"24\" fill=\"" + std::string(fill) + "\"/>" + onIt);
+}
+
+std::string legendLetter(std::string_view letter, std::string_view colour) {
+    return "<text x=\"20\" y=\"17\" fill=\"" + std::string(colour) +
+           "\" font-size=\"14\" text-anchor=\"middle\">" + std::string(letter) + "</text>";
+}
+
+std::string legendEntry(const std::string& picture, std::string_view meaning) {
+    return "<td>" + picture + "</td><td>" + std::string(meaning) + "</td>";
+}
+
 void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
     auto keys = croatianKeyboard();
     std::vector<KeyErrors> errors(keys.size());
@@ -239,35 +260,22 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
     writeFingerLines(out);
     out << "</svg>\n";
 
-    out << "<table class=\"legend\"><tr>"
-        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
-           "width=\"40\" "
-           "height=\"24\" fill=\""
-        << keyGreen << "\"/><text x=\"20\" y=\"17\" fill=\"" << letterWhite
-        << "\" font-size=\"14\" text-anchor=\"middle\">Q</text></svg></td><td>a key, in the finger "
-           "chart's colours</td>"
-        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
-           "width=\"40\" "
-           "height=\"24\" fill=\""
-        << keyGreen << "\"/><text x=\"20\" y=\"17\" fill=\"" << homeYellow
-        << "\" font-size=\"14\" text-anchor=\"middle\">F</text></svg></td><td>the row where the "
-           "fingers rest</td>"
-        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
-           "width=\"40\" "
-           "height=\"24\" fill=\""
-        << screenBlue << "\"/><line x1=\"20\" y1=\"0\" x2=\"20\" y2=\"24\" stroke=\""
-        << accentYellow
-        << "\" stroke-width=\"2\"/></svg></td><td>where one finger's keys end and the next "
-           "finger's begin</td></tr><tr>"
-        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"40\" height=\"24\"><rect "
-           "width=\"40\" "
-           "height=\"24\" fill=\""
-        << notTypedGrey << "\"/></svg></td><td>not typed</td>"
-        << "<td><svg xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" height=\"24\">";
+    std::string heatScale;
     for (int i = 0; i < 12; ++i)
-        out << "<rect x=\"" << i * 10 << "\" width=\"10\" height=\"24\" fill=\""
-            << heatColour(i / 11.0) << "\"/>";
-    out << "</svg></td><td colspan=\"3\">missed for every time the key was due: 0 % to "
+        heatScale += "<rect x=\"" + std::to_string(i * 10) +
+                     "\" width=\"10\" height=\"24\" fill=\"" + heatColour(i / 11.0) + "\"/>";
+    out << "<table class=\"legend\"><tr>"
+        << legendEntry(swatch(keyGreen, legendLetter("Q", letterWhite)),
+                       "a key, in the finger chart's colours")
+        << legendEntry(swatch(keyGreen, legendLetter("F", homeYellow)),
+                       "the row where the fingers rest")
+        << legendEntry(
+               swatch(screenBlue, "<line x1=\"20\" y1=\"0\" x2=\"20\" y2=\"24\" stroke=\"" +
+                                      std::string(accentYellow) + "\" stroke-width=\"2\"/>"),
+               "where one finger's keys end and the next finger's begin")
+        << "</tr><tr>" << legendEntry(swatch(notTypedGrey), "not typed") << "<td>"
+        << legendPicture(120, heatScale)
+        << "</td><td colspan=\"3\">missed for every time the key was due: 0 % to "
         << number(largest * 100) << " %</td></tr></table>\n";
     if (!elsewhere.empty()) {
         out << "<p>Characters typed on no key of the layout:";
