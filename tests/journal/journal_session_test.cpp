@@ -60,6 +60,16 @@ int64_t shownNumber(const Session& run, int column, int row, int width) {
     return std::stoll(run.text(column, row, width));
 }
 
+// The figures of the results block and the rating beside them, as the journal must keep
+// them.
+void expectKeptAsShown(const Kept& kept, const Session& run) {
+    EXPECT_EQ(kept.errors, shownNumber(run, 22, 17, 5));
+    EXPECT_EQ(kept.duration, shownNumber(run, 22, 18, 3));
+    EXPECT_EQ(kept.keysPerMinute, shownNumber(run, 22, 20, 3));
+    EXPECT_EQ(kept.wordsPerMinute, shownNumber(run, 22, 21, 3));
+    EXPECT_EQ(kept.rating, trimmed(run.text(40, 17, 22)) + trimmed(run.text(40, 18, 22)));
+}
+
 char32_t character(const std::string& utf8) {
     return decodeUtf8(utf8)->value;
 }
@@ -95,12 +105,8 @@ TEST_F(JournalSession, ADrillIsKeptWithTheFiguresItsResultsShowed) {
     EXPECT_EQ(drill.kind, "drill");
     EXPECT_EQ(drill.detail, "Samo mala slova");
     EXPECT_EQ(drill.keys, 35);
-    EXPECT_EQ(drill.errors, shownNumber(run, 22, 17, 5));
+    expectKeptAsShown(drill, run);
     EXPECT_EQ(drill.errors, 3);
-    EXPECT_EQ(drill.duration, shownNumber(run, 22, 18, 3));
-    EXPECT_EQ(drill.keysPerMinute, shownNumber(run, 22, 20, 3));
-    EXPECT_EQ(drill.wordsPerMinute, shownNumber(run, 22, 21, 3));
-    EXPECT_EQ(drill.rating, trimmed(run.text(40, 17, 22)) + trimmed(run.text(40, 18, 22)));
 
     // Every dealt position was due once and typed right.
     std::map<char32_t, int64_t> dealt;
@@ -151,12 +157,8 @@ TEST_F(JournalSession, ATextExerciseIsKeptWithTheFiguresItsResultsShowed) {
     EXPECT_EQ(kept.kind, "text");
     EXPECT_EQ(kept.detail, "tekst.txt");
     EXPECT_EQ(kept.keys, 119);
-    EXPECT_EQ(kept.errors, shownNumber(run, 22, 17, 5));
+    expectKeptAsShown(kept, run);
     EXPECT_EQ(kept.errors, 1);
-    EXPECT_EQ(kept.duration, shownNumber(run, 22, 18, 3));
-    EXPECT_EQ(kept.keysPerMinute, shownNumber(run, 22, 20, 3));
-    EXPECT_EQ(kept.wordsPerMinute, shownNumber(run, 22, 21, 3));
-    EXPECT_EQ(kept.rating, trimmed(run.text(40, 17, 22)) + trimmed(run.text(40, 18, 22)));
     EXPECT_EQ(kept.rating, "Vrlo dobar rezultat !");
 
     int64_t expected = 0, total = 0;
