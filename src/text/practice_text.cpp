@@ -151,12 +151,8 @@ bool refuseAsTooLarge(const Text& name, long size) {
 }  // namespace
 
 CharSet practiceCharacters() {
-    CharSet members = lowercaseClass;
-    members.unionWith(uppercaseClass);
-    members.unionWith(digitClass);
-    members.unionWith(signClass);
-    members.add(' ');
-    return members;
+    return CharSet::unionOf(
+        {lowercaseClass, uppercaseClass, digitClass, signClass, CharSet::of(" ")});
 }
 
 Text practiceCodes(std::string_view fileBytes) {
