@@ -26,7 +26,9 @@ declare -A entry_allowed=(
   [src/shell/main.cpp]="platform journal"
   [src/web/main.cpp]="shell password"
 )
-os_header='<(unistd|termios|fcntl|poll|signal|dlfcn|pthread)\.h>|<sys/'
+# The system's headers and the libraries only a backend may use: the browser's runtime and
+# SQLite.
+os_header='<(unistd|termios|fcntl|poll|signal|dlfcn|pthread|dirent|langinfo|pty|emscripten|sqlite3)\.h>|<(sys|alsa|emscripten)/'
 os_allowed="platform web journal"
 
 status=0
