@@ -84,6 +84,12 @@ const page = {
   playSamples: (samples) => sound.play(samples),
   files: {
     exists: (path) => (isSitePath(path) ? siteTexts.has(path) : directory.has(path)),
+    // Those of the working directory for '', else those of the site's directory, which ends
+    // in a slash.
+    names: (siteDirectory) => (siteDirectory === '' ? directory.names()
+      : [...siteTexts].filter((path) => path.startsWith(siteDirectory))
+        .map((path) => path.slice(siteDirectory.length))
+        .filter((name) => !name.includes('/'))),
     async read(path) {
       if (!isSitePath(path)) return directory.get(path) ?? null;
       if (!siteTexts.has(path)) return null;

@@ -2,9 +2,12 @@
 
 #include <emscripten.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <string>
 #include <vector>
 
+#include "dos/file_names.h"
 #include "dos/program_end.h"
 
 namespace tasto {
@@ -25,6 +28,17 @@ EM_JS(void, webTakeOpenedFile, (uint8_t* into), {
     HEAPU8.set(Module.openedFile, into);
     Module.openedFile = null;
 });
+// The names of the files in the directory, "" or one ending in a slash, separated by slashes,
+// which no name holds; held for webTakeNames. Returns their length in bytes.
+EM_JS(int, webListNames, (const char* directory), {
+    const names = Module.page.files.names(UTF8ToString(directory));
+    Module.heldNames = new TextEncoder().encode(names.join('/'));
+    return Module.heldNames.length;
+});
+EM_JS(void, webTakeNames, (char* into), {
+    HEAPU8.set(Module.heldNames, into);
+    Module.heldNames = null;
+});
 // Whether the file is stored; the storage has it, or has its former content, when this returns.
 EM_ASYNC_JS(bool, webWriteFile, (const char* name, const uint8_t* bytes, int count), {
     return await Module.page.files.write(UTF8ToString(name), HEAPU8.slice(bytes, bytes + count));
@@ -33,6 +47,45 @@ EM_ASYNC_JS(bool, webWriteFile, (const char* name, const uint8_t* bytes, int cou
 
 bool inWorkingDirectory(const std::string& path) {
     return !path.empty() && path.find('/') == std::string::npos;
+}
+
+std::vector<std::string> namesIn(const std::string& directory) {
+    std::string listed(static_cast<std::size_t>(webListNames(directory.c_str())), '\0');
+    webTakeNames(listed.data());
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < listed.size();) {
+        std::size_t slash = std::min(listed.find('/', start), listed.size());
+        names.push_back(listed.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return names;
+}
+
+// Where the search looks, in order: the name itself, then the name in each directory.
+std::vector<std::string> placesOf(const std::string& name, std::string_view directories) {
+    std::vector<std::string> places{name};
+    while (!directories.empty()) {
+        std::size_t colon = directories.find(':');
+        std::string directory(directories.substr(0, colon));
+        directories = colon == std::string_view::npos ? "" : directories.substr(colon + 1);
+        if (directory.empty()) continue;
+        if (directory.back() != '/') directory += '/';
+        places.push_back(directory + name);
+    }
+    return places;
+}
+
+// The file beside the place whose name is the place's own but for case, the first by its
+// bytes when several are; empty when none is.
+std::string matchIgnoringCase(const std::string& place) {
+    std::size_t slash = place.find_last_of('/');
+    std::string directory = slash == std::string::npos ? "" : place.substr(0, slash + 1);
+    std::string_view name = std::string_view(place).substr(directory.size());
+    std::string found;
+    for (const std::string& candidate : namesIn(directory))
+        if (sameNameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
+            found = candidate;
+    return found.empty() ? "" : directory + found;
 }
 
 // The whole file, read when it is opened: the files here are small, and reading is the only
@@ -61,16 +114,13 @@ std::string WebFiles::environmentValue(const std::string&) {
 
 std::string WebFiles::searchPath(const std::string& name, std::string_view directories) {
     if (name.empty()) return "";
-    if (webFileExists(name.c_str())) return name;
-    while (!directories.empty()) {
-        std::size_t colon = directories.find(':');
-        std::string directory(directories.substr(0, colon));
-        directories = colon == std::string_view::npos ? "" : directories.substr(colon + 1);
-        if (directory.empty()) continue;
-        if (directory.back() != '/') directory += '/';
-        std::string candidate = directory + name;
-        if (webFileExists(candidate.c_str())) return candidate;
-    }
+    const std::vector<std::string> places = placesOf(name, directories);
+    for (const std::string& place : places)
+        if (webFileExists(place.c_str())) return place;
+    // A name typed the DOS way, in capitals, still finds its file, but only where no place
+    // has a file of exactly that name: as in the terminal.
+    for (const std::string& place : places)
+        if (std::string found = matchIgnoringCase(place); !found.empty()) return found;
     return "";
 }
 

@@ -121,22 +121,25 @@ test('a lowercase drill typed from the screen with one error, counted in the tal
   assert.deepEqual(errors, []);
 });
 
+// By its own name and named the DOS way, in capitals, as in the terminal.
 test('a prepared text opened in the text practice', async () => {
-  const { page, errors } = await visit(browser, server.address);
-  await toMainMenu(page);
-  await page.keyboard.type('c');
-  await waitForText(page, 'Unesite puno ime datoteke:');
-  await page.keyboard.type('ta001.txt');
-  await page.keyboard.press('Enter');
-  assert.equal(await waitForText(page, '< Vježba na tekstu ta001.txt >'), 1);
-  await page.keyboard.press('Space');
+  for (const name of ['ta001.txt', 'TA001.TXT']) {
+    const { page, errors } = await visit(browser, server.address);
+    await toMainMenu(page);
+    await page.keyboard.type('c');
+    await waitForText(page, 'Unesite puno ime datoteke:');
+    await page.keyboard.type(name);
+    await page.keyboard.press('Enter');
+    assert.equal(await waitForText(page, `< Vježba na tekstu ${name} >`), 1, name);
+    await page.keyboard.press('Space');
 
-  // The first line to copy is the text's beginning (the site has it in CP852, the
-  // sources in UTF-8).
-  const source = readFileSync(join(sourceDirectory, 'data/texts/ta001.txt'), 'utf8');
-  const firstWords = source.trim().split(/\s+/).slice(0, 4).join(' ');
-  await waitForText(page, firstWords);
-  assert.deepEqual(errors, []);
+    // The first line to copy is the text's beginning (the site has it in CP852, the
+    // sources in UTF-8).
+    const source = readFileSync(join(sourceDirectory, 'data/texts/ta001.txt'), 'utf8');
+    const firstWords = source.trim().split(/\s+/).slice(0, 4).join(' ');
+    await waitForText(page, firstWords);
+    assert.deepEqual(errors, [], name);
+  }
 });
 
 test('a password set from the menu is asked for after a reload, also without a network', async () => {
