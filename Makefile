@@ -62,14 +62,15 @@ WEB_ENV = NODE_PATH=/usr/share/nodejs
 
 web:
 	@tools/ensure-deps.sh web
-	$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release -DTASTO_TESTS=OFF >/dev/null
-	$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
+	@$(WEB_ENV) emcmake cmake -S . -B $(WEB_BUILD) --log-level=NOTICE -DCMAKE_BUILD_TYPE=Release \
+		-DTASTO_TESTS=OFF >/dev/null
+	@$(WEB_ENV) cmake --build $(WEB_BUILD) -j $(JOBS) --target site
 
 web-run: web
-	node tools/serve-site.mjs $(WEB_BUILD)/site $(WEB_PORT)
+	@node tools/serve-site.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
 test-web: web
-	TASTO_SITE=$(WEB_BUILD)/site TASTO_ARTIFACTS=$(WEB_BUILD)/test-artifacts node --test tests/web/
+	@TASTO_SITE=$(WEB_BUILD)/site TASTO_ARTIFACTS=$(WEB_BUILD)/test-artifacts node --test tests/web/
 
 bench-web: web
-	TASTO_SITE=$(WEB_BUILD)/site node bench/web/site_bench.mjs
+	@TASTO_SITE=$(WEB_BUILD)/site node bench/web/site_bench.mjs
