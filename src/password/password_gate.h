@@ -10,9 +10,8 @@
 namespace tasto {
 
 // Reads "lozinka.dat", notes in the run's state whether a password is in force, and returns
-// when the run may go on; ends the program with exit code
-// 0, its message left on the screen, when the file is missing or changed or the password
-// typed is wrong.
+// when the run may go on; ends the program with exit code 0, its message left on the
+// screen, when the file is missing or changed or the password typed is wrong.
 void runPasswordGate();
 
 // Line input as readLineInput takes it, every character shown as an asterisk; returns the
