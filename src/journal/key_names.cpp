@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "dos/cp852.h"
+#include "dos/keys.h"
 #include "journal/character_stats_codec.h"
 
 namespace tasto {
@@ -22,33 +23,33 @@ constexpr char32_t extended(unsigned scanCode) {
 // Codes 8, 9 and 13 are also Ctrl+H, Ctrl+I and Ctrl+M; the name on the key is the one
 // a learner pressed, the first in the table wins.
 constexpr auto namedKeys = std::to_array<NamedKey>({
-    {U' ', "Space"},
-    {8, "Backspace"},
-    {9, "Tab"},
-    {13, "Enter"},
-    {27, "Esc"},
-    {extended(59), "F1"},
-    {extended(60), "F2"},
-    {extended(61), "F3"},
-    {extended(62), "F4"},
-    {extended(63), "F5"},
-    {extended(64), "F6"},
-    {extended(65), "F7"},
-    {extended(66), "F8"},
-    {extended(67), "F9"},
-    {extended(68), "F10"},
-    {extended(133), "F11"},
-    {extended(134), "F12"},
-    {extended(71), "Home"},
-    {extended(72), "Up"},
-    {extended(73), "PgUp"},
-    {extended(75), "Left"},
-    {extended(77), "Right"},
-    {extended(79), "End"},
-    {extended(80), "Down"},
-    {extended(81), "PgDn"},
-    {extended(82), "Ins"},
-    {extended(83), "Del"},
+    {key::space, "Space"},
+    {key::backspace, "Backspace"},
+    {key::tab, "Tab"},
+    {key::enter, "Enter"},
+    {key::escape, "Esc"},
+    {extended(key::f1), "F1"},
+    {extended(key::f1 + 1), "F2"},
+    {extended(key::f1 + 2), "F3"},
+    {extended(key::f1 + 3), "F4"},
+    {extended(key::f1 + 4), "F5"},
+    {extended(key::f1 + 5), "F6"},
+    {extended(key::f1 + 6), "F7"},
+    {extended(key::f1 + 7), "F8"},
+    {extended(key::f1 + 8), "F9"},
+    {extended(key::f10), "F10"},
+    {extended(key::f11), "F11"},
+    {extended(key::f12), "F12"},
+    {extended(key::home), "Home"},
+    {extended(key::up), "Up"},
+    {extended(key::pageUp), "PgUp"},
+    {extended(key::left), "Left"},
+    {extended(key::right), "Right"},
+    {extended(key::end), "End"},
+    {extended(key::down), "Down"},
+    {extended(key::pageDown), "PgDn"},
+    {extended(key::insert), "Ins"},
+    {extended(key::del), "Del"},
 });
 
 // The Alt chords' scan codes, as a DOS keyboard gave them.
