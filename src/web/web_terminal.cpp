@@ -12,8 +12,8 @@ namespace tasto {
 namespace {
 
 // How the page hands over an extended key: this plus its scan code, beyond every Unicode
-// character.
-constexpr int extendedKeyBase = 0x110000;
+// character (web/keys.js). Not the journal's extendedKeyBase of dos/exercise_record.h.
+constexpr int pageExtendedKeyBase = 0x110000;
 
 // clang-format off
 EM_JS(void, webDrawRun, (int column, int row, const uint32_t* cells, int count), {
@@ -48,9 +48,9 @@ uint32_t pageCell(const Cell& cell) {
 // terminal's would be.
 void takeKeys(std::vector<uint8_t>& codes) {
     for (int key = webTakeKey(); key >= 0; key = webTakeKey()) {
-        if (key >= extendedKeyBase) {
+        if (key >= pageExtendedKeyBase) {
             codes.push_back(key::extendedKey);
-            codes.push_back(static_cast<uint8_t>(key - extendedKeyBase));
+            codes.push_back(static_cast<uint8_t>(key - pageExtendedKeyBase));
         } else if (key > 0 && key < 32) {
             codes.push_back(static_cast<uint8_t>(key));
         } else if (auto code = unicodeToCp852(static_cast<char32_t>(key))) {
