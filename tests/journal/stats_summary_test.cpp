@@ -55,5 +55,24 @@ TEST(RateSeries, TakesTheSmallestPeriodThatFits) {
               (std::vector<std::optional<double>>{100, std::nullopt, std::nullopt, 100}));
 }
 
+// The scale's top is the highest bar rounded up to tens, and 10 for bars of nothing.
+TEST(RateSeries, ScaleTopsReadWell) {
+    struct Case {
+        std::vector<std::optional<double>> bars;
+        double top;
+    };
+    const Case cases[] = {
+        {{}, 10},
+        {{std::nullopt, 0.4}, 10},
+        {{150, 233, std::nullopt}, 240},
+        {{240}, 240},
+    };
+    for (const Case& c : cases) {
+        RateSeries series;
+        series.bars = c.bars;
+        EXPECT_EQ(series.scaleTop(), c.top) << c.bars.size();
+    }
+}
+
 }  // namespace
 }  // namespace tasto
