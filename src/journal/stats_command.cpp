@@ -8,8 +8,8 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
-#include <iostream>
 #include <optional>
+#include <streambuf>
 
 #include "journal/journal_file.h"
 #include "journal/journal_schema.h"
@@ -258,13 +258,59 @@ int runStatsCommand(const std::vector<std::string>& arguments, const Environment
     return code;
 }
 
+namespace {
+
+// A stream onto a descriptor. The standard streams are not used: including <iostream>
+// sets them up at every start of the program, which costs the screens half a megabyte of
+// memory that only `tasto stats` would use.
+class DescriptorBuffer final : public std::streambuf {
+public:
+    explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor) {
+        setp(buffer_, buffer_ + sizeof buffer_);
+    }
+    DescriptorBuffer(const DescriptorBuffer&) = delete;
+    DescriptorBuffer& operator=(const DescriptorBuffer&) = delete;
+    ~DescriptorBuffer() override { sync(); }
+
+protected:
+    int_type overflow(int_type c) override {
+        if (!flush()) return traits_type::eof();
+        if (!traits_type::eq_int_type(c, traits_type::eof())) {
+            *pptr() = traits_type::to_char_type(c);
+            pbump(1);
+        }
+        return traits_type::not_eof(c);
+    }
+    int sync() override { return flush() ? 0 : -1; }
+
+private:
+    bool flush() {
+        for (char* next = pbase(); next < pptr();) {
+            ssize_t written = ::write(descriptor_, next, static_cast<std::size_t>(pptr() - next));
+            if (written < 0 && errno == EINTR) continue;
+            if (written <= 0) return false;
+            next += written;
+        }
+        setp(buffer_, buffer_ + sizeof buffer_);
+        return true;
+    }
+
+    int descriptor_;
+    char buffer_[1 << 14];
+};
+
+}  // namespace
+
 int runStatsCommand(const std::vector<std::string>& arguments) {
     const char* noColour = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     bool colour = ::isatty(STDOUT_FILENO) && !(noColour && *noColour) &&
                   !(term && std::string_view(term) == "dumb");
-    std::ios::sync_with_stdio(false);
-    return runStatsCommand(arguments, processEnvironment(), {std::cout, std::cerr, colour});
+    DescriptorBuffer outBuffer(STDOUT_FILENO), errBuffer(STDERR_FILENO);
+    std::ostream out(&outBuffer), err(&errBuffer);
+    // What goes wrong is said at once, as on an unbuffered standard error.
+    err.setf(std::ios::unitbuf);
+    return runStatsCommand(arguments, processEnvironment(), {out, err, colour});
 }
 
 }  // namespace tasto

@@ -1,9 +1,12 @@
 #include "platform/terminfo.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <fstream>
 #include <iterator>
 #include <vector>
 
@@ -28,16 +31,23 @@ int shortAt(std::string_view bytes, std::size_t at) {
     return static_cast<int16_t>(static_cast<uint16_t>(low | high << 8));
 }
 
+// Read with the system's calls rather than a file stream, whose locale would be set up at
+// every start only for this.
 std::optional<std::string> readWhole(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return std::nullopt;
+    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return std::nullopt;
     std::string bytes;
     char buffer[4096];
-    while (in.read(buffer, sizeof buffer) || in.gcount() > 0) {
-        bytes.append(buffer, static_cast<std::size_t>(in.gcount()));
-        if (bytes.size() > largestEntry) return std::nullopt;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0 || bytes.size() + static_cast<std::size_t>(got) > largestEntry) {
+            ::close(fd);
+            if (got == 0) return bytes;
+            return std::nullopt;
+        }
+        bytes.append(buffer, static_cast<std::size_t>(got));
     }
-    return bytes;
 }
 
 // The directories in the order they are searched; an empty one in TERMINFO_DIRS stands
