@@ -1,6 +1,7 @@
 #include "dos/file_names.h"
 
 #include <optional>
+#include <vector>
 
 #include "dos/cp852.h"
 
@@ -38,6 +39,52 @@ bool sameNameIgnoringCase(std::string_view a, std::string_view b) {
     while (!a.empty() && !b.empty())
         if (nextFolded(a) != nextFolded(b)) return false;
     return a.empty() && b.empty();
+}
+
+namespace {
+
+// Where the search looks, in order: the name itself, then the name in each directory.
+std::vector<std::string> placesOf(const std::string& name, std::string_view directories) {
+    std::vector<std::string> places{name};
+    while (!directories.empty()) {
+        std::size_t colon = directories.find(':');
+        std::string directory(directories.substr(0, colon));
+        directories = colon == std::string_view::npos ? "" : directories.substr(colon + 1);
+        if (directory.empty()) continue;
+        if (directory.back() != '/') directory += '/';
+        places.push_back(directory + name);
+    }
+    return places;
+}
+
+// The file beside the place whose name is the place's own but for case, the first by its
+// bytes when several are; empty when none is.
+std::string matchIgnoringCase(FileServices& files, const std::string& place) {
+    std::size_t slash = place.find_last_of('/');
+    std::string directory = slash == std::string::npos ? "" : place.substr(0, slash + 1);
+    std::string_view name = std::string_view(place).substr(directory.size());
+    std::string found;
+    for (const std::string& entry : files.namesIn(directory)) {
+        if (!sameNameIgnoringCase(entry, name)) continue;
+        std::string candidate = directory + entry;
+        if ((found.empty() || candidate < found) && files.isFile(candidate))
+            found = std::move(candidate);
+    }
+    return found;
+}
+
+}  // namespace
+
+std::string searchPath(FileServices& files, const std::string& name, std::string_view directories) {
+    if (name.empty()) return "";
+    const std::vector<std::string> places = placesOf(name, directories);
+    for (const std::string& place : places)
+        if (files.isFile(place)) return place;
+    // A name typed the DOS way, in capitals, still finds its file, but only where no place
+    // has a file of exactly that name.
+    for (const std::string& place : places)
+        if (std::string found = matchIgnoringCase(files, place); !found.empty()) return found;
+    return "";
 }
 
 }  // namespace tasto

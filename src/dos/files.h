@@ -10,6 +10,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tasto {
 
@@ -50,11 +51,10 @@ public:
     // a program among the working directory's files (as the browser's is, beside its page);
     // empty when that cannot be told.
     virtual std::string programPath() = 0;
-    // `name` itself when the working directory holds such a file, else the first directory
-    // of `directories` (separated by ':') that holds it, joined to the name with '/'; empty
-    // when there is none. A directory never matches. Where no place holds the name as given,
-    // the same places are searched again for it in any case, as DOS names match.
-    virtual std::string searchPath(const std::string& name, std::string_view directories) = 0;
+    // Whether the path names a file, anything but a directory.
+    virtual bool isFile(const std::string& path) = 0;
+    // The names in the directory (empty: the working directory), in no particular order.
+    virtual std::vector<std::string> namesIn(const std::string& directory) = 0;
 
     // An existing file, for reading and writing or for reading only. Opening never waits,
     // whatever the name turns out to be (a FIFO, a device), and never makes a terminal the

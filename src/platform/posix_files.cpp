@@ -9,7 +9,6 @@
 #include <cstdlib>
 #include <vector>
 
-#include "dos/file_names.h"
 #include "dos/program_end.h"
 #include "platform/atomic_file_write.h"
 
@@ -56,33 +55,6 @@ std::string programFileOf(const std::string& startedAs) {
     std::string real(resolved);
     std::free(resolved);
     return real;
-}
-
-// Where the search looks, in order: the name itself, then the name in each directory.
-std::vector<std::string> placesOf(const std::string& name, std::string_view directories) {
-    std::vector<std::string> places{name};
-    for (const std::string& directory : directoriesOf(directories))
-        places.push_back(directory + name);
-    return places;
-}
-
-// The file beside the place whose name is the place's own but for case, the first by its
-// bytes when several are; empty when none is.
-std::string matchIgnoringCase(const std::string& place) {
-    std::size_t slash = place.find_last_of('/');
-    std::string directory = slash == std::string::npos ? "" : place.substr(0, slash + 1);
-    std::string_view name = std::string_view(place).substr(directory.size());
-    DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
-    if (!listing) return "";
-    std::string found;
-    while (const dirent* entry = ::readdir(listing)) {
-        if (!sameNameIgnoringCase(entry->d_name, name)) continue;
-        std::string candidate = directory + entry->d_name;
-        if ((found.empty() || candidate < found) && isFileNotDirectory(candidate))
-            found = std::move(candidate);
-    }
-    ::closedir(listing);
-    return found;
 }
 
 unsigned attributesOf(const std::string& path, const struct stat& info) {
@@ -192,16 +164,17 @@ std::string PosixFiles::programPath() {
     return programPath_;
 }
 
-std::string PosixFiles::searchPath(const std::string& name, std::string_view directories) {
-    if (name.empty()) return "";
-    const std::vector<std::string> places = placesOf(name, directories);
-    for (const std::string& place : places)
-        if (isFileNotDirectory(place)) return place;
-    // A name typed the DOS way, in capitals, still finds its file, but only where no place
-    // has a file of exactly that name.
-    for (const std::string& place : places)
-        if (std::string found = matchIgnoringCase(place); !found.empty()) return found;
-    return "";
+bool PosixFiles::isFile(const std::string& path) {
+    return isFileNotDirectory(path);
+}
+
+std::vector<std::string> PosixFiles::namesIn(const std::string& directory) {
+    std::vector<std::string> names;
+    DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+    if (!listing) return names;
+    while (const dirent* entry = ::readdir(listing)) names.emplace_back(entry->d_name);
+    ::closedir(listing);
+    return names;
 }
 
 OpenedFile PosixFiles::openExisting(const std::string& path) {

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "dos/colours.h"
+#include "dos/file_names.h"
 
 namespace tasto {
 
@@ -168,7 +169,7 @@ std::string environmentValue(const std::string& name) {
     return consoleFiles().environmentValue(name);
 }
 std::string searchPath(const std::string& name, std::string_view directories) {
-    return consoleFiles().searchPath(name, directories);
+    return searchPath(consoleFiles(), name, directories);
 }
 
 void clearTerminal() {

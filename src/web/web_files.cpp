@@ -7,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "dos/file_names.h"
 #include "dos/program_end.h"
 
 namespace tasto {
@@ -49,45 +48,6 @@ bool inWorkingDirectory(const std::string& path) {
     return !path.empty() && path.find('/') == std::string::npos;
 }
 
-std::vector<std::string> namesIn(const std::string& directory) {
-    std::string listed(static_cast<std::size_t>(webListNames(directory.c_str())), '\0');
-    webTakeNames(listed.data());
-    std::vector<std::string> names;
-    for (std::size_t start = 0; start < listed.size();) {
-        std::size_t slash = std::min(listed.find('/', start), listed.size());
-        names.push_back(listed.substr(start, slash - start));
-        start = slash + 1;
-    }
-    return names;
-}
-
-// Where the search looks, in order: the name itself, then the name in each directory.
-std::vector<std::string> placesOf(const std::string& name, std::string_view directories) {
-    std::vector<std::string> places{name};
-    while (!directories.empty()) {
-        std::size_t colon = directories.find(':');
-        std::string directory(directories.substr(0, colon));
-        directories = colon == std::string_view::npos ? "" : directories.substr(colon + 1);
-        if (directory.empty()) continue;
-        if (directory.back() != '/') directory += '/';
-        places.push_back(directory + name);
-    }
-    return places;
-}
-
-// The file beside the place whose name is the place's own but for case, the first by its
-// bytes when several are; empty when none is.
-std::string matchIgnoringCase(const std::string& place) {
-    std::size_t slash = place.find_last_of('/');
-    std::string directory = slash == std::string::npos ? "" : place.substr(0, slash + 1);
-    std::string_view name = std::string_view(place).substr(directory.size());
-    std::string found;
-    for (const std::string& candidate : namesIn(directory))
-        if (sameNameIgnoringCase(candidate, name) && (found.empty() || candidate < found))
-            found = candidate;
-    return found.empty() ? "" : directory + found;
-}
-
 // The whole file, read when it is opened: the files here are small, and reading is the only
 // thing the program does with them.
 class HeldFile final : public ByteFile {
@@ -112,16 +72,20 @@ std::string WebFiles::environmentValue(const std::string&) {
     return "";
 }
 
-std::string WebFiles::searchPath(const std::string& name, std::string_view directories) {
-    if (name.empty()) return "";
-    const std::vector<std::string> places = placesOf(name, directories);
-    for (const std::string& place : places)
-        if (webFileExists(place.c_str())) return place;
-    // A name typed the DOS way, in capitals, still finds its file, but only where no place
-    // has a file of exactly that name: as in the terminal.
-    for (const std::string& place : places)
-        if (std::string found = matchIgnoringCase(place); !found.empty()) return found;
-    return "";
+bool WebFiles::isFile(const std::string& path) {
+    return webFileExists(path.c_str());
+}
+
+std::vector<std::string> WebFiles::namesIn(const std::string& directory) {
+    std::string listed(static_cast<std::size_t>(webListNames(directory.c_str())), '\0');
+    webTakeNames(listed.data());
+    std::vector<std::string> names;
+    for (std::size_t start = 0; start < listed.size();) {
+        std::size_t slash = std::min(listed.find('/', start), listed.size());
+        names.push_back(listed.substr(start, slash - start));
+        start = slash + 1;
+    }
+    return names;
 }
 
 OpenedFile WebFiles::openExisting(const std::string& path) {

@@ -13,7 +13,8 @@ public:
     std::string environmentValue(const std::string& name) override;
     // The program is a file of the site beside the page, as its prepared texts are.
     std::string programPath() override { return "tasto.js"; }
-    std::string searchPath(const std::string& name, std::string_view directories) override;
+    bool isFile(const std::string& path) override;
+    std::vector<std::string> namesIn(const std::string& directory) override;
     OpenedFile openExisting(const std::string& path) override;
     OpenedFile openForReading(const std::string& path) override;
     void replaceFile(const std::string& path, std::span<const uint8_t> bytes) override;

@@ -10,6 +10,7 @@
 #include <optional>
 
 #include "dos/cp852.h"
+#include "dos/file_names.h"
 #include "drill/character_classes.h"
 #include "platform/posix_files.h"
 #include "screen/console.h"
@@ -99,7 +100,7 @@ LoaderCase loaded(const char* what, std::string typed, Prepare prepare, int line
 PracticeText preparedText(const std::string& name) {
     PosixFiles files(TASTO_PROGRAM);
     const std::string directory = preparedTextsDirectory(files.programPath());
-    std::string path = files.searchPath(name, directory);
+    std::string path = searchPath(files, name, directory);
     EXPECT_FALSE(path.empty()) << name << " is not in " << directory;
     std::ifstream in(path, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -411,10 +412,14 @@ public:
         return real_.environmentValue(name);
     }
     std::string programPath() override { return real_.programPath(); }
-    std::string searchPath(const std::string& name, std::string_view directories) override {
-        std::string path = real_.searchPath(name, directories);
-        if (!path.empty() && afterSearch) afterSearch(path);
-        return path;
+    // The search takes the first place that is a file: that one it has found.
+    bool isFile(const std::string& path) override {
+        bool found = real_.isFile(path);
+        if (found && afterSearch) afterSearch(path);
+        return found;
+    }
+    std::vector<std::string> namesIn(const std::string& directory) override {
+        return real_.namesIn(directory);
     }
     OpenedFile openExisting(const std::string& path) override { return real_.openExisting(path); }
     OpenedFile openForReading(const std::string& path) override {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dos/cp852.h"
+#include "dos/file_names.h"
 #include "drill/character_classes.h"
 #include "platform/posix_files.h"
 #include "text/practice_text.h"
@@ -331,7 +332,11 @@ TEST(PreparedTextsDirectory, IsTheBuildsCopyForTheBuiltProgramAndBesideAnyOther)
     const std::string built = PosixFiles(TASTO_PROGRAM).programPath();
     ASSERT_FALSE(built.empty());
     EXPECT_EQ(preparedTextsDirectory(built), shippedDir.string());
-    EXPECT_FALSE(PosixFiles().searchPath("ta132.txt", preparedTextsDirectory(built)).empty());
+    EXPECT_FALSE([&] {
+        PosixFiles files;
+        return searchPath(files, "ta132.txt", preparedTextsDirectory(built));
+    }()
+                     .empty());
 
     EXPECT_EQ(preparedTextsDirectory("/opt/tasto/bin/tasto"),
               "/opt/tasto/bin/../share/tasto/texts");
