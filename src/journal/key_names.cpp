@@ -1,6 +1,7 @@
 #include "journal/key_names.h"
 
 #include <array>
+#include <optional>
 #include <string_view>
 
 #include "dos/cp852.h"
@@ -52,18 +53,6 @@ constexpr auto namedKeys = std::to_array<NamedKey>({
     {extended(key::del), "Del"},
 });
 
-// The Alt chords' scan codes, as a DOS keyboard gave them.
-struct AltRow {
-    unsigned firstScanCode;
-    std::string_view keys;
-};
-constexpr auto altRows = std::to_array<AltRow>({
-    {16, "QWERTYUIOP"},
-    {30, "ASDFGHJKL"},
-    {44, "ZXCVBNM"},
-    {120, "1234567890-="},
-});
-
 }  // namespace
 
 std::string keyName(char32_t key) {
@@ -73,9 +62,9 @@ std::string keyName(char32_t key) {
     if (key < 32) return "code " + std::to_string(key);
     if (key >= storedExtendedKeyBase) {
         unsigned scanCode = key - storedExtendedKeyBase;
-        for (const AltRow& row : altRows)
-            if (scanCode >= row.firstScanCode && scanCode < row.firstScanCode + row.keys.size())
-                return "Alt+" + std::string(1, row.keys[scanCode - row.firstScanCode]);
+        if (std::optional<char> typed = key::altKeyOf(scanCode))
+            return "Alt+" +
+                   std::string(1, static_cast<char>(key::upperCase(static_cast<uint8_t>(*typed))));
         return "Ext+" + std::to_string(scanCode);
     }
     std::string utf8;

@@ -104,27 +104,6 @@ constexpr Named<char> keypadCodes[] = {
     {'k', '+'}, {'l', ','}, {'m', '-'}, {'n', '.'}, {'o', '/'},        {'X', '='},
 };
 
-// Alt with a letter or digit: DOS gave the key's scan code, counted along its keyboard row,
-// for the digit row codes of their own from 120. Shift does not change them.
-struct AltRow {
-    std::string_view keys;
-    uint8_t firstCode;
-};
-constexpr AltRow altRows[] = {
-    {"qwertyuiop", 16},
-    {"asdfghjkl", 30},
-    {"zxcvbnm", 44},
-    {"1234567890-=", 120},
-};
-
-uint8_t altScanCode(char typed) {
-    char c = typed >= 'A' && typed <= 'Z' ? static_cast<char>(typed - 'A' + 'a') : typed;
-    for (const AltRow& row : altRows)
-        if (std::size_t at = row.keys.find(c); at != std::string_view::npos)
-            return static_cast<uint8_t>(row.firstCode + at);
-    return key::otherAltChord;
-}
-
 int firstNumber(std::string_view parameters) {
     int number = 0;
     for (char c : parameters) {
@@ -233,7 +212,8 @@ Step sequenceOrEscape(std::string_view in, Context context) {
     Step step = in[1] == '[' ? controlSequence(in) : singleShift(in);
     if (step.used > 0 || !context.atPause) return step;
     if (in.size() > 2) return dropped(in.size());  // half a sequence
-    return context.escapeEndedRead ? character(1, key::escape) : extended(2, altScanCode(in[1]));
+    return context.escapeEndedRead ? character(1, key::escape)
+                                   : extended(2, key::altScanCode(in[1]));
 }
 
 // Alt held with the key the bytes begin with, after the Escape that announced it.
@@ -251,7 +231,7 @@ Step altChord(std::string_view in, bool atPause) {
     if (inner.used == 0) return {};
     // Alt with bytes that are no key (Ctrl+Space, broken UTF-8) is no key either.
     if (inner.count == 0) return dropped(1 + inner.used);
-    return extended(1 + inner.used, altScanCode(in[0]));
+    return extended(1 + inner.used, key::altScanCode(in[0]));
 }
 
 Step nextKey(std::string_view in, Context context) {
