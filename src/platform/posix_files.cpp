@@ -155,6 +155,13 @@ OpenedFile openFile(const std::string& path, int flags) {
 PosixFiles::PosixFiles(const std::string& startedAs)
     : programPath_(startedAs.empty() ? "" : programFileOf(startedAs)) {}
 
+PosixFiles PosixFiles::ofRunningProgram(const std::string& startedAs) {
+    // Whoever starts a program chooses the name it is started by; the kernel's record of its
+    // file holds also when that name is no path and no directory along PATH holds it.
+    constexpr const char* recorded = "/proc/self/exe";
+    return PosixFiles(::access(recorded, F_OK) == 0 ? recorded : startedAs);
+}
+
 std::string PosixFiles::environmentValue(const std::string& name) {
     const char* value = std::getenv(name.c_str());
     return value ? value : "";

@@ -11,6 +11,9 @@ public:
     // `startedAs` is the name the program was started by (argv[0]); empty when the program's
     // own file does not matter.
     explicit PosixFiles(const std::string& startedAs = {});
+    // The services of the program running now, whose file is the one the kernel records
+    // where it does (Linux), else the one `startedAs`, the name it was started by, gives.
+    static PosixFiles ofRunningProgram(const std::string& startedAs);
 
     std::string environmentValue(const std::string& name) override;
     std::string programPath() override;

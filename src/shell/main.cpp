@@ -167,7 +167,7 @@ int runProgram(const char* startedAs) {
     ProgramEnd end;
     try {
         SystemClock clock;
-        PosixFiles files(startedAs);
+        PosixFiles files = PosixFiles::ofRunningProgram(startedAs);
         PosixTerminal terminal;
         auto speaker = openSpeaker(clock);
         end = runTasto({terminal, *speaker, clock, files, journal.get()});
