@@ -2,17 +2,32 @@
 
 #include <sys/time.h>
 
-#include <ctime>
 #include <thread>
 
 namespace tasto {
 
+TimeOfDay LocalTimeOfDay::at(std::time_t seconds, long microseconds) {
+    int hundredths = static_cast<int>(microseconds / 10000);
+    if (!minuteKnown_ || seconds < minuteStart_ || seconds - minuteStart_ >= 60) {
+        std::tm local{};
+        ::localtime_r(&seconds, &local);
+        // A leap second ends its minute at :60; the next reading looks the minute up again.
+        if (local.tm_sec >= 60) {
+            minuteKnown_ = false;
+            return {local.tm_hour, local.tm_min, local.tm_sec, hundredths};
+        }
+        minuteKnown_ = true;
+        minuteStart_ = seconds - local.tm_sec;
+        hour_ = local.tm_hour;
+        minute_ = local.tm_min;
+    }
+    return {hour_, minute_, static_cast<int>(seconds - minuteStart_), hundredths};
+}
+
 TimeOfDay SystemClock::now() {
     timeval tv{};
     ::gettimeofday(&tv, nullptr);
-    std::tm local{};
-    ::localtime_r(&tv.tv_sec, &local);
-    return {local.tm_hour, local.tm_min, local.tm_sec, static_cast<int>(tv.tv_usec / 10000)};
+    return local_.at(tv.tv_sec, tv.tv_usec);
 }
 
 Milliseconds SystemClock::monotonic() {
