@@ -1,33 +1,66 @@
 #include "dos/frame_diff.h"
 
 #include <algorithm>
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
 #include <type_traits>
 
 namespace tasto {
 
-// Rows are compared as bytes.
+namespace {
+
+using Row = std::array<Cell, TextScreen::columns>;
+
+// Rows are compared as bytes, the cells of a word at a time.
 static_assert(std::has_unique_object_representations_v<Cell>);
+constexpr std::size_t cellsPerWord = sizeof(uint64_t) / sizeof(Cell);
+static_assert(TextScreen::columns % cellsPerWord == 0);
+
+uint64_t wordAt(const Row& row, std::size_t column) {
+    uint64_t word;
+    std::memcpy(&word, row.data() + column, sizeof word);
+    return word;
+}
+
+// The first cell from `column` on in which the rows differ, or the row's end.
+std::size_t nextDifference(const Row& was, const Row& now, std::size_t column) {
+    for (; column % cellsPerWord != 0; ++column)
+        if (!(was[column] == now[column])) return column;
+    for (; column < now.size(); column += cellsPerWord) {
+        uint64_t differs = wordAt(was, column) ^ wordAt(now, column);
+        if (differs == 0) continue;
+        int bit = std::endian::native == std::endian::little ? std::countr_zero(differs)
+                                                             : std::countl_zero(differs);
+        return column + static_cast<std::size_t>(bit) / (8 * sizeof(Cell));
+    }
+    return now.size();
+}
+
+}  // namespace
 
 void appendChangedRuns(const TextScreen::Cells& before, const TextScreen::Cells& after,
-                       std::vector<CellRun>& runs) {
+                       std::vector<CellRun>& runs, RowSet rows) {
     for (std::size_t r = 0; r < after.size(); ++r) {
-        const auto& was = before[r];
-        const auto& now = after[r];
-        // Most rows of most frames are as they were; a row compare passes them quickly.
-        if (std::memcmp(was.data(), now.data(), sizeof now) == 0) continue;
-        for (std::size_t c = 0; c < now.size();) {
-            if (was[c] == now[c]) {
-                ++c;
-                continue;
-            }
+        if ((rows & (RowSet{1} << r)) == 0) continue;
+        const Row& was = before[r];
+        const Row& now = after[r];
+        for (std::size_t c = nextDifference(was, now, 0); c < now.size();) {
             std::size_t end = c + 1;
             while (end < now.size() && !(was[end] == now[end])) ++end;
             runs.push_back({static_cast<int>(c) + 1, static_cast<int>(r) + 1,
                             std::span<const Cell>(now.data() + c, end - c)});
-            c = end;
+            c = end < now.size() ? nextDifference(was, now, end) : end;
         }
     }
+}
+
+RowSet rowsWrittenSince(const TextScreen& screen, uint64_t count) {
+    RowSet rows = 0;
+    for (int row = 1; row <= TextScreen::rows; ++row)
+        if (screen.rowWrittenAt(row) > count) rows |= RowSet{1} << (row - 1);
+    return rows;
 }
 
 void appendEveryRow(const TextScreen::Cells& after, std::vector<CellRun>& runs) {

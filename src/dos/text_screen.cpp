@@ -19,9 +19,11 @@ void TextScreen::setWindow(int left, int top, int right, int bottom) {
 }
 
 void TextScreen::clearWindow() {
-    for (int row = window_.top; row <= window_.bottom; ++row)
+    for (int row = window_.top; row <= window_.bottom; ++row) {
         for (int column = window_.left; column <= window_.right; ++column)
             cells_[row - 1][column - 1] = Cell{' ', attribute_};
+        noteWrite(row);
+    }
     cursorColumn_ = window_.left;
     cursorRow_ = window_.top;
 }
@@ -53,6 +55,7 @@ void TextScreen::write(uint8_t code) {
             break;
     }
     cells_[cursorRow_ - 1][cursorColumn_ - 1] = Cell{code, attribute_};
+    noteWrite(cursorRow_);
     if (++cursorColumn_ > window_.right) {
         cursorColumn_ = window_.left;
         lineFeed();
@@ -71,11 +74,14 @@ void TextScreen::lineFeed() {
 }
 
 void TextScreen::scrollWindowUp() {
-    for (int row = window_.top; row < window_.bottom; ++row)
+    for (int row = window_.top; row < window_.bottom; ++row) {
         for (int column = window_.left; column <= window_.right; ++column)
             cells_[row - 1][column - 1] = cells_[row][column - 1];
+        noteWrite(row);
+    }
     for (int column = window_.left; column <= window_.right; ++column)
         cells_[window_.bottom - 1][column - 1] = Cell{' ', attribute_};
+    noteWrite(window_.bottom);
 }
 
 }  // namespace tasto

@@ -67,6 +67,11 @@ public:
         return n;
     }
 
+    // Every write of a cell counts one on, and each row keeps the count of its last write:
+    // a display that keeps the count of its last frame compares only the rows written since.
+    uint64_t writeCount() const { return writes_; }
+    uint64_t rowWrittenAt(int row) const { return rowWrittenAt_[row - 1]; }
+
     friend bool operator==(const TextScreen& a, const TextScreen& b) {
         return a.cells_ == b.cells_;
     }
@@ -74,8 +79,11 @@ public:
 private:
     void lineFeed();
     void scrollWindowUp();
+    void noteWrite(int row) { rowWrittenAt_[row - 1] = ++writes_; }
 
     Cells cells_{};
+    uint64_t writes_ = 0;
+    std::array<uint64_t, rows> rowWrittenAt_{};
     Window window_{};
     int cursorColumn_ = 1;  // screen coordinates
     int cursorRow_ = 1;

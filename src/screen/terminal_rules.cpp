@@ -44,8 +44,9 @@ void TerminalRules::present() {
     if (repaint_)
         appendEveryRow(screen_.cells(), runs_);
     else
-        appendChangedRuns(shown_, screen_.cells(), runs_);
+        appendChangedRuns(shown_, screen_.cells(), runs_, rowsWrittenSince(screen_, shownWrites_));
     applyRuns(runs_, shown_);
+    shownWrites_ = screen_.writeCount();
     Frame frame{runs_,
                 screen_,
                 (size_.columns - TextScreen::columns) / 2,
@@ -84,6 +85,7 @@ void TerminalRules::clearTerminal() {
     terminal_.clear();
     if (tooSmall_) return;
     shown_ = screen_.cells();
+    shownWrites_ = screen_.writeCount();
     repaint_ = false;
 }
 

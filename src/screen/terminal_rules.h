@@ -46,6 +46,8 @@ private:
     const TextScreen& screen_;
     // What the terminal shows, unless repaint_ is set.
     TextScreen::Cells shown_{};
+    // The screen's write count when shown_ was taken: only rows written since can differ.
+    uint64_t shownWrites_ = 0;
     bool repaint_ = true;
     std::vector<CellRun> runs_;
     TerminalSize size_;

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <random>
 #include <tuple>
 #include <vector>
@@ -82,6 +83,43 @@ TEST(FrameDiff, RunsAppliedToTheOldCellsGiveTheNew) {
         }
         applyRuns(runs, shown);
         ASSERT_EQ(shown, screen.cells()) << frame;
+    }
+}
+
+// The rows written since a count hold every change: writes, clearing, scrolling.
+TEST(FrameDiff, TheRowsWrittenSinceACountHoldEveryChange) {
+    struct Case {
+        const char* name;
+        std::function<void(TextScreen&)> work;
+        RowSet rows;
+    };
+    auto bits = [](std::initializer_list<int> rows) {
+        RowSet set = 0;
+        for (int row : rows) set |= RowSet{1} << (row - 1);
+        return set;
+    };
+    const Case cases[] = {
+        {"nothing", [](TextScreen&) {}, 0},
+        {"a cursor move", [](TextScreen& s) { s.moveCursor(3, 9); }, 0},
+        {"a write", [](TextScreen& s) { s.moveCursor(3, 9), s.write("ab"); }, bits({9})},
+        {"a wrap", [](TextScreen& s) { s.moveCursor(79, 2), s.write("abc"); }, bits({2, 3})},
+        {"a window cleared", [](TextScreen& s) { s.setWindow(5, 4, 20, 6), s.clearWindow(); },
+         bits({4, 5, 6})},
+        {"a window scrolled",
+         [](TextScreen& s) { s.setWindow(1, 20, 80, 22), s.moveCursor(1, 3), s.write("\n"); },
+         bits({20, 21, 22})},
+    };
+    for (const Case& c : cases) {
+        TextScreen screen;
+        for (int row = 1; row <= 25; ++row) screen.moveCursor(1, row), screen.write("row");
+        TextScreen::Cells before = screen.cells();
+        uint64_t count = screen.writeCount();
+        c.work(screen);
+        EXPECT_EQ(rowsWrittenSince(screen, count), c.rows) << c.name;
+        std::vector<CellRun> all, written;
+        appendChangedRuns(before, screen.cells(), all);
+        appendChangedRuns(before, screen.cells(), written, rowsWrittenSince(screen, count));
+        EXPECT_EQ(placesOf(written), placesOf(all)) << c.name;
     }
 }
 

@@ -68,8 +68,9 @@ struct Frames {
         if (repaint)
             appendEveryRow(screen.cells(), runs);
         else
-            appendChangedRuns(shown, screen.cells(), runs);
+            appendChangedRuns(shown, screen.cells(), runs, rowsWrittenSince(screen, shownWrites));
         applyRuns(runs, shown);
+        shownWrites = screen.writeCount();
         std::string bytes;
         encoder.encode({runs, screen, columnOffset, rowOffset, repaint, cursorShown}, bytes);
         repaint = false;
@@ -78,6 +79,7 @@ struct Frames {
 
     AnsiEncoder encoder;
     TextScreen::Cells shown{};
+    uint64_t shownWrites = 0;
     bool repaint = true;
     std::vector<CellRun> runs;
     int columnOffset = 0;
