@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "drill/character_classes.h"
+#include "dos/character_classes.h"
 #include "fuzz_check.h"
 #include "text/practice_text.h"
 

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "drill/character_classes.h"
+#include "dos/character_classes.h"
 #include "drill/character_drill.h"
 #include "exercise/error_tally.h"
 #include "screen/screenkit.h"

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "drill/char_set.h"
+#include "dos/char_set.h"
 
 namespace tasto {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <string_view>
 
-#include "drill/char_set.h"
+#include "dos/char_set.h"
 
 namespace tasto {
 

@@ -1,6 +1,6 @@
 #include "lessons/own_letters.h"
 
-#include "drill/character_classes.h"
+#include "dos/character_classes.h"
 #include "drill/character_drill.h"
 #include "screen/screenkit.h"
 

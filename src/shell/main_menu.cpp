@@ -4,7 +4,7 @@
 #include <array>
 #include <string>
 
-#include "drill/character_classes.h"
+#include "dos/character_classes.h"
 #include "drill/character_drill.h"
 #include "drill/error_tally_screen.h"
 #include "guides/clock_screen.h"

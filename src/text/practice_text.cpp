@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "drill/character_classes.h"
+#include "dos/character_classes.h"
 #include "screen/screenkit.h"
 #include "text/prepared_texts.h"
 

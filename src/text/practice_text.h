@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dos/char_set.h"
 #include "dos/cp852.h"
-#include "drill/char_set.h"
 
 namespace tasto {
 

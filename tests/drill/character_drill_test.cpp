@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "drill/character_classes.h"
+#include "dos/character_classes.h"
 #include "drill/random_draw.h"
 #include "drill_session.h"
 #include "screen/console.h"

@@ -2,8 +2,8 @@
 
 #include <string>
 
+#include "dos/character_classes.h"
 #include "dos/cp852.h"
-#include "drill/character_classes.h"
 #include "drill_session.h"
 
 namespace tasto::test {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "drill/character_classes.h"
+#include "dos/character_classes.h"
 #include "screen/console.h"
 #include "support/queued_devices.h"
 

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "dos/char_set.h"
 #include "dos/cp852.h"
-#include "drill/char_set.h"
 #include "drill/drill_session.h"
 
 namespace tasto::test {

@@ -9,9 +9,9 @@
 #include <iterator>
 #include <optional>
 
+#include "dos/character_classes.h"
 #include "dos/cp852.h"
 #include "dos/file_names.h"
-#include "drill/character_classes.h"
 #include "platform/posix_files.h"
 #include "screen/console.h"
 #include "support/queued_devices.h"

@@ -11,9 +11,9 @@
 #include <string>
 #include <vector>
 
+#include "dos/character_classes.h"
 #include "dos/cp852.h"
 #include "dos/file_names.h"
-#include "drill/character_classes.h"
 #include "platform/posix_files.h"
 #include "text/practice_text.h"
 

@@ -1,8 +1,8 @@
-#include "drill/char_set.h"
+#include "dos/char_set.h"
 
 #include <gtest/gtest.h>
 
-#include "drill/character_classes.h"
+#include "dos/character_classes.h"
 
 namespace tasto {
 namespace {

@@ -1,4 +1,4 @@
-#include "drill/char_set.h"
+#include "dos/char_set.h"
 
 namespace tasto {
 
