@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "i18n/messages.h"
 #include "journal/sqlite_journal.h"
 #include "journal/stats_command.h"
 #include "password/password_file.h"
@@ -39,11 +40,12 @@ struct Command {
 };
 
 constexpr Command commands[] = {
-    {"--init", "", "", "make lozinka.dat, without a password, in this directory",
+    {"--init", "", "", tasto::trLater("make lozinka.dat, without a password, in this directory"),
      createPasswordFile},
-    {"--help", "-h", "", "show this help", showHelp},
-    {"--version", "-V", "", "show the version", showVersion},
-    {"stats", "", "[options]", "show the journal of results (tasto stats --help)", showStats},
+    {"--help", "-h", "", tasto::trLater("show this help"), showHelp},
+    {"--version", "-V", "", tasto::trLater("show the version"), showVersion},
+    {"stats", "", tasto::trLater("[options]"),
+     tasto::trLater("show the journal of results (tasto stats --help)"), showStats},
 };
 
 struct EnvironmentVariable {
@@ -52,38 +54,43 @@ struct EnvironmentVariable {
 };
 
 constexpr EnvironmentVariable environment[] = {
-    {"TASTO_AUDIO_DEVICE", "the ALSA device for the signals (\"default\" when unset)"},
-    {"PATH", "searched for practice texts after the working directory"},
-    {"TASTO_JOURNAL", "the file of the journal of results, or \"off\" for none"},
-    {"XDG_DATA_HOME", "otherwise holds tasto/journal.sqlite3 (or ~/.local/share)"},
+    {"TASTO_AUDIO_DEVICE",
+     tasto::trLater("the ALSA device for the signals (\"default\" when unset)")},
+    {"PATH", tasto::trLater("searched for practice texts after the working directory")},
+    {"TASTO_JOURNAL", tasto::trLater("the file of the journal of results, or \"off\" for none")},
+    {"XDG_DATA_HOME", tasto::trLater("otherwise holds tasto/journal.sqlite3 (or ~/.local/share)")},
 };
 
-constexpr std::string_view description =
+constexpr std::string_view description = tasto::trLater(
     "TASTO, a touch-typing tutor: drills, lessons, practice texts and a speed test\n"
     "on a full screen of 80x25. Without options it runs in the terminal, which must\n"
-    "speak UTF-8, in a directory that holds its password file lozinka.dat.\n";
+    "speak UTF-8, in a directory that holds its password file lozinka.dat.\n");
 
-constexpr std::string_view textSearch =
+constexpr std::string_view textSearch = tasto::trLater(
     "Practice texts (menu key C) are looked for by name in the working directory,\n"
     "then along PATH, then among the prepared texts, which an installed program\n"
-    "keeps in <prefix>/share/tasto/texts beside <prefix>/bin/tasto.\n";
+    "keeps in <prefix>/share/tasto/texts beside <prefix>/bin/tasto.\n");
+
+constexpr std::string_view languageNote = tasto::trLater(
+    "Messages outside the screens are Croatian where LC_ALL, LC_MESSAGES or LANG\n"
+    "(the first one set) names a Croatian locale such as hr_HR.UTF-8, else English.\n");
 
 std::string commandWords(const Command& command) {
     std::string words(command.name);
     if (!command.arguments.empty()) {
         words += ' ';
-        words += command.arguments;
+        words += tasto::tr(command.arguments);
     }
     return words;
 }
 
 std::string usageLine() {
-    std::string line = "usage: tasto [";
+    std::string words;
     for (const Command& command : commands) {
-        if (&command != commands) line += " | ";
-        line += commandWords(command);
+        if (&command != commands) words += " | ";
+        words += commandWords(command);
     }
-    return line + "]\n";
+    return tasto::fill(tasto::tr("usage: tasto [{1}]"), {words}) + "\n";
 }
 
 struct HelpRow {
@@ -98,7 +105,7 @@ std::string helpTable(const std::vector<HelpRow>& rows) {
     std::string lines;
     for (const HelpRow& row : rows)
         lines += "  " + row.name + std::string(width - row.name.size() + 2, ' ') +
-                 std::string(row.use) + "\n";
+                 std::string(tasto::tr(row.use)) + "\n";
     return lines;
 }
 
@@ -122,21 +129,24 @@ std::string environmentTable() {
 // A help or version that did not reach its reader is a failure, as in `tasto -h >/dev/full`.
 int print(const std::string& text) {
     if (std::fputs(text.c_str(), stdout) < 0 || std::fflush(stdout) != 0) {
-        std::perror("tasto: cannot write to standard output");
+        std::perror(std::string(tasto::tr("tasto: cannot write to standard output")).c_str());
         return 1;
     }
     return 0;
 }
 
 int usageError(const std::string& problem) {
-    std::fprintf(stderr, "tasto: %s\n%sTry 'tasto --help' for more.\n", problem.c_str(),
-                 usageLine().c_str());
+    std::fprintf(stderr, "tasto: %s\n%s%s\n", problem.c_str(), usageLine().c_str(),
+                 std::string(tasto::tr("Try 'tasto --help' for more.")).c_str());
     return 2;
 }
 
 int showHelp(Arguments) {
-    return print(usageLine() + "\n" + std::string(description) + "\noptions:\n" + optionsTable() +
-                 "\nenvironment:\n" + environmentTable() + "\n" + std::string(textSearch));
+    using tasto::tr;
+    return print(usageLine() + "\n" + std::string(tr(description)) + "\n" +
+                 std::string(tr("options:")) + "\n" + optionsTable() + "\n" +
+                 std::string(tr("environment:")) + "\n" + environmentTable() + "\n" +
+                 std::string(tr(textSearch)) + "\n" + std::string(tr(languageNote)));
 }
 
 int showVersion(Arguments) {
@@ -152,7 +162,9 @@ int createPasswordFile(Arguments) {
     try {
         PosixFiles files;
         if (createFreshPasswordFile(files)) return 0;
-        std::fprintf(stderr, "tasto: %s exists already and is left as it is\n", passwordFileName);
+        std::fprintf(
+            stderr, "tasto: %s\n",
+            fill(tr("{1} exists already and is left as it is"), {passwordFileName}).c_str());
         return 1;
     } catch (ProgramEnd& failed) {
         std::fprintf(stderr, "%s\n", failed.report.c_str());
@@ -184,6 +196,7 @@ int runProgram(const char* startedAs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    tasto::useLanguage(tasto::languageOfEnvironment());
     Arguments arguments(argv + 1, static_cast<std::size_t>(argc - 1));
     if (arguments.empty()) return runProgram(argc > 0 ? argv[0] : "");
     std::string_view word = arguments[0];
@@ -191,8 +204,8 @@ int main(int argc, char** argv) {
         if (word != command.name && (command.shortName.empty() || word != command.shortName))
             continue;
         if (command.arguments.empty() && arguments.size() > 1)
-            return usageError(std::string(command.name) + " takes nothing after it");
+            return usageError(tasto::fill(tasto::tr("{1} takes nothing after it"), {command.name}));
         return command.run(arguments.subspan(1));
     }
-    return usageError("unknown argument '" + std::string(word) + "'");
+    return usageError(tasto::fill(tasto::tr("unknown argument '{1}'"), {word}));
 }

@@ -29,8 +29,9 @@ struct Ended {
 
 // The program run as from a shell script: input from /dev/null, standard output and error
 // read through pipes, or standard output into `outputFile` where one is named.
+// `lcAll` is the locale the program is given where it should not be the test's own.
 Ended runWith(const fs::path& directory, std::vector<std::string> arguments,
-              const char* outputFile = nullptr) {
+              const char* outputFile = nullptr, const char* lcAll = nullptr) {
     int out[2], err[2];
     if (::pipe(out) != 0 || ::pipe(err) != 0) ADD_FAILURE() << "pipe";
     std::vector<char*> argv{const_cast<char*>(TASTO_BINARY)};
@@ -41,6 +42,7 @@ Ended runWith(const fs::path& directory, std::vector<std::string> arguments,
         ::dup2(::open("/dev/null", O_RDONLY), 0);
         ::dup2(outputFile ? ::open(outputFile, O_WRONLY) : out[1], 1);
         ::dup2(err[1], 2);
+        if (lcAll) ::setenv("LC_ALL", lcAll, 1);
         if (::chdir(directory.c_str()) != 0) ::_exit(127);
         ::execv(TASTO_BINARY, argv.data());
         ::_exit(127);
@@ -96,6 +98,32 @@ TEST_F(CommandLine, HelpTellsWhatTheProgramReadsOnStandardOutput) {
     Ended shortForm = run({"-h"});
     EXPECT_TRUE(exitedWith(shortForm.status, 0));
     EXPECT_EQ(shortForm.out, help.out);
+}
+
+// Counted in characters, as a terminal shows them.
+std::size_t columnsOf(const std::string& utf8) {
+    std::size_t columns = 0;
+    for (char byte : utf8) columns += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+    return columns;
+}
+
+TEST_F(CommandLine, HelpAndRefusalsSpeakTheLanguageOfTheLocale) {
+    // Croatian for a Croatian locale, whether or not it is generated on this machine.
+    Ended croatian = runWith(directory_, {"--help"}, nullptr, "hr_HR.UTF-8");
+    EXPECT_TRUE(exitedWith(croatian.status, 0)) << croatian.status;
+    EXPECT_EQ(
+        croatian.out.rfind("uporaba: tasto [--init | --help | --version | stats [opcije]]", 0), 0u)
+        << croatian.out;
+    EXPECT_NE(croatian.out.find("varijable okoline:"), std::string::npos);
+    std::istringstream lines(croatian.out);
+    for (std::string line; std::getline(lines, line);) EXPECT_LE(columnsOf(line), 79u) << line;
+
+    Ended refused = runWith(directory_, {"--bogus"}, nullptr, "hr_HR.UTF-8");
+    EXPECT_TRUE(exitedWith(refused.status, 2));
+    EXPECT_NE(refused.err.find("nepoznat argument '--bogus'"), std::string::npos) << refused.err;
+
+    Ended english = runWith(directory_, {"--help"}, nullptr, "C.UTF-8");
+    EXPECT_EQ(english.out.rfind("usage: tasto [", 0), 0u) << english.out;
 }
 
 TEST_F(CommandLine, VersionIsTheProjectsOwn) {
