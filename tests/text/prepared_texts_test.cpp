@@ -205,10 +205,11 @@ TEST_F(PreparedTexts, EveryTextLoadsWholeWordsIntoAtLeastFourLines) {
         CharSet strays = outside(codesOf(bytes), members);
         EXPECT_TRUE(strays.isEmpty()) << "codes no line takes: " << listedUtf8(strays);
 
-        // A line end in a file joins the words around it unless a blank stands before it.
+        // A line end in a file joins the words around it unless a blank stands before it;
+        // the last one only ends the file.
         ASSERT_FALSE(bytes.empty());
         EXPECT_EQ(bytes.back(), '\n');
-        for (std::size_t i = 0; i < bytes.size(); ++i) {
+        for (std::size_t i = 0; i + 1 < bytes.size(); ++i) {
             if (bytes[i] == '\n') {
                 EXPECT_TRUE(i > 0 && bytes[i - 1] == ' ')
                     << "line end without a blank at byte " << i;
@@ -220,6 +221,42 @@ TEST_F(PreparedTexts, EveryTextLoadsWholeWordsIntoAtLeastFourLines) {
         PracticeText loaded;
         cutPracticeLines(practiceCodes(bytes), loaded);
         EXPECT_GE(loaded.lineCount, 4);
+    }
+}
+
+// The texts rewritten so far to end exactly where a practised line ends.
+struct TextRange {
+    int first;
+    int last;
+};
+const TextRange endingOnALine[] = {{1, 10}};
+
+bool endsOnALine(int number) {
+    for (const TextRange& range : endingOnALine)
+        if (number >= range.first && number <= range.last) return true;
+    return false;
+}
+
+// The exercise asks only for the complete lines after which more of the file follows, so
+// a text that does not fill its last line exactly loses the end of its last sentence, and
+// a blank after the last sign is one more key to press once the text is over.
+TEST_F(PreparedTexts, TheExerciseAsksForEveryCharacterUpToTheLastSign) {
+    for (int number = 1; number <= preparedTextCount; ++number) {
+        if (!endsOnALine(number)) continue;
+        SCOPED_TRACE(textName(number));
+        const std::string& bytes = text(number);
+        PracticeText loaded;
+        cutPracticeLines(practiceCodes(bytes), loaded);
+        std::string practised;
+        for (int line = 0; line < loaded.lineCount; ++line)
+            practised += loaded.lines[static_cast<std::size_t>(line)];
+
+        const std::string written = withoutLineEnds(bytes);
+        ASSERT_LE(practised.size(), written.size());
+        EXPECT_EQ(practised.size(), written.size())
+            << "never typed: \"" << cp852ToUtf8(written.substr(practised.size())) << '"';
+        ASSERT_FALSE(practised.empty());
+        EXPECT_NE(practised.back(), ' ') << "a blank to type after the last sign";
     }
 }
 
