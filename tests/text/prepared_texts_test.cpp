@@ -229,7 +229,7 @@ struct TextRange {
     int first;
     int last;
 };
-const TextRange endingOnALine[] = {{1, 10}};
+const TextRange endingOnALine[] = {{1, 20}};
 
 bool endsOnALine(int number) {
     for (const TextRange& range : endingOnALine)
