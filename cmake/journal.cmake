@@ -1,11 +1,66 @@
 # The journal of progress and `tasto stats`: a library of its own on SQLite, which the
 # terminal program and the tests link and the program's core does without. The browser
-# edition has no journal.
-if(EMSCRIPTEN)
-  return()
-endif()
-find_package(SQLite3 REQUIRED)
+# edition builds SQLite from its amalgamation (tools/ensure-deps.sh web fetches it) into a
+# module of its own, which the page loads only when the journal is first needed.
 file(GLOB TASTO_JOURNAL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/journal/*.cpp)
 add_library(tasto_journal STATIC ${TASTO_JOURNAL_SOURCES})
-target_link_libraries(tasto_journal PUBLIC tasto_core SQLite::SQLite3)
-target_link_libraries(tasto PRIVATE tasto_journal)
+
+if(NOT EMSCRIPTEN)
+  find_package(SQLite3 REQUIRED)
+  target_link_libraries(tasto_journal PUBLIC tasto_core SQLite::SQLite3)
+  target_link_libraries(tasto PRIVATE tasto_journal)
+  return()
+endif()
+
+enable_language(C)
+set(TASTO_SQLITE_AMALGAMATION ${CMAKE_SOURCE_DIR}/.deps/sqlite CACHE PATH
+  "The directory of sqlite3.c and sqlite3.h")
+add_library(tasto_sqlite STATIC ${TASTO_SQLITE_AMALGAMATION}/sqlite3.c)
+target_include_directories(tasto_sqlite SYSTEM PUBLIC ${TASTO_SQLITE_AMALGAMATION})
+# Only databases in memory, whose bytes the page keeps: no threads, no extensions, no
+# write-ahead log, temporary tables in memory too; and what SQLite recommends leaving out
+# where it is not used.
+target_compile_definitions(tasto_sqlite PRIVATE
+  SQLITE_THREADSAFE=0
+  SQLITE_OMIT_LOAD_EXTENSION
+  SQLITE_OMIT_WAL
+  SQLITE_TEMP_STORE=3
+  SQLITE_DEFAULT_MEMSTATUS=0
+  SQLITE_DQS=0
+  SQLITE_LIKE_DOESNT_MATCH_BLOBS
+  SQLITE_MAX_EXPR_DEPTH=0
+  SQLITE_OMIT_DEPRECATED
+  SQLITE_OMIT_SHARED_CACHE
+  SQLITE_OMIT_PROGRESS_CALLBACK
+  SQLITE_OMIT_DECLTYPE
+  SQLITE_OMIT_JSON
+  SQLITE_OMIT_UTF16
+  SQLITE_OMIT_COMPLETE
+  SQLITE_OMIT_AUTHORIZATION
+  SQLITE_OMIT_GET_TABLE
+  SQLITE_OMIT_TRACE
+  SQLITE_OMIT_TCL_VARIABLE
+  SQLITE_OMIT_INCRBLOB
+  SQLITE_OMIT_EXPLAIN
+  SQLITE_OMIT_COMPILEOPTION_DIAGS
+  SQLITE_USE_ALLOCA)
+# SQLite's own code, not held to the project's warnings.
+target_compile_options(tasto_sqlite PRIVATE -w -Oz)
+target_link_libraries(tasto_journal PUBLIC tasto_core tasto_sqlite)
+
+add_executable(tasto-journal ${CMAKE_SOURCE_DIR}/src/web/journal_main.cpp)
+target_link_libraries(tasto-journal PRIVATE tasto_journal)
+target_link_options(tasto-journal PRIVATE
+  -Oz
+  -fexceptions
+  --no-entry
+  -sMODULARIZE
+  -sEXPORT_ES6
+  -sEXPORT_NAME=createJournal
+  -sENVIRONMENT=web
+  -sFILESYSTEM=0
+  -sALLOW_MEMORY_GROWTH
+  -sDYNAMIC_EXECUTION=0
+  -sEXPORTED_FUNCTIONS=_malloc,_free
+  -sEXPORTED_RUNTIME_METHODS=ccall)
+set_target_properties(tasto-journal PROPERTIES SUFFIX .js RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})

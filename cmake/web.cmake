@@ -1,6 +1,7 @@
 # The browser edition (configured with emcmake): the program compiled to WebAssembly with
 # Asyncify, so that its key reads and pauses wait without holding the page, and the static
-# site around it in site/: the page, the program, the prepared texts, the font.
+# site around it in site/: the page, the program, its journal module, the prepared texts,
+# the font.
 if(NOT EMSCRIPTEN)
   return()
 endif()
@@ -34,11 +35,12 @@ add_custom_command(
     -DSITE=${TASTO_SITE_DIR}
     -DPAGE=${CMAKE_SOURCE_DIR}/web
     -DPROGRAM=${CMAKE_BINARY_DIR}/tasto
+    -DJOURNAL=${CMAKE_BINARY_DIR}/tasto-journal
     -DTEXTS=${TASTO_BUILD_TEXTS_DIR}
     -DFONT=${TASTO_WEB_FONT}
     -DFONT_LICENSE=${TASTO_WEB_FONT_LICENSE}
     -P ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake
-  DEPENDS tasto texts ${TASTO_WEB_PAGE} ${TASTO_SHIPPED_TEXTS}
+  DEPENDS tasto tasto-journal texts ${TASTO_WEB_PAGE} ${TASTO_SHIPPED_TEXTS}
     ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake
   COMMENT "Assembling the site in ${TASTO_SITE_DIR}"
   VERBATIM)

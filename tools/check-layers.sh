@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 
 # folder: the folders it may include. Screens may use one another as long as no two do so
 # both ways; the entry points alone wire a backend in: the terminal's (shell/main.cpp) and
-# the browser's (web/main.cpp), each with the folders of its own row below.
+# the browser's (web/main.cpp), each with the folders of its own row below; and the browser's
+# journal module (web/journal_main.cpp) the journal.
 declare -A allowed=(
   [dos]=""
   [i18n]=""
@@ -26,6 +27,7 @@ declare -A allowed=(
 declare -A entry_allowed=(
   [src/shell/main.cpp]="platform journal"
   [src/web/main.cpp]="shell password"
+  [src/web/journal_main.cpp]="journal"
 )
 # The system's headers and the libraries only a backend may use: the browser's runtime and
 # SQLite.

@@ -1,13 +1,14 @@
-# Lays out the browser edition's site from the page, the built program, the prepared texts
-# and the font, then writes the service worker with the list of the site's files and a
+# Lays out the browser edition's site from the page, the built program and its journal
+# module, the prepared texts and the font, then writes the service worker with the list of the site's files and a
 # version drawn from their content, so that a browser takes up a changed site and keeps
 # the whole of it for visits without a network.
-# Run with cmake -DSITE= -DPAGE= -DPROGRAM= -DTEXTS= -DFONT= -DFONT_LICENSE= -P.
+# Run with cmake -DSITE= -DPAGE= -DPROGRAM= -DJOURNAL= -DTEXTS= -DFONT= -DFONT_LICENSE= -P.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/texts ${SITE}/fonts)
 
 file(GLOB page_files ${PAGE}/*.html ${PAGE}/*.css ${PAGE}/*.js)
-file(COPY ${page_files} ${PROGRAM}.js ${PROGRAM}.wasm DESTINATION ${SITE})
+file(COPY ${page_files} ${PROGRAM}.js ${PROGRAM}.wasm ${JOURNAL}.js ${JOURNAL}.wasm
+  DESTINATION ${SITE})
 file(COPY ${FONT} DESTINATION ${SITE}/fonts)
 file(COPY_FILE ${FONT_LICENSE} ${SITE}/fonts/DejaVuSansMono-LICENSE.txt)
 

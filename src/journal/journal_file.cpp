@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <thread>
+
+#include "journal/journal_database.h"
 
 namespace tasto {
 
@@ -60,50 +61,6 @@ std::string directoryOf(const std::string& path) {
     return slash == 0 ? "/" : path.substr(0, slash);
 }
 
-enum class Shape { empty, older, current };
-
-struct Classified {
-    Shape shape;
-    int64_t version;
-};
-
-// Reads the header and the list of tables only. Throws for a file this program must
-// leave alone.
-Classified classify(Database& database, const JournalSchema& schema) {
-    // One statement, so one read transaction: a look in three would see another window's
-    // new journal half made.
-    Statement header = database.prepare(
-        "SELECT (SELECT application_id FROM pragma_application_id), "
-        "(SELECT user_version FROM pragma_user_version), "
-        "(SELECT count(*) FROM sqlite_schema), "
-        "(SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'exercises')");
-    if (!header.step()) throw JournalError{JournalFault::damaged, "no header"};
-    int64_t application = header.integer(0);
-    int64_t version = header.integer(1);
-    int64_t objects = header.integer(2);
-    bool tablesThere = header.integer(3) == 1;
-    if (application == 0 && version == 0 && objects == 0) return {Shape::empty, 0};
-    if (application != journalApplicationId)
-        throw JournalError{JournalFault::notAJournal, "a database of another program"};
-    if (version > schema.version)
-        throw JournalError{JournalFault::newerSchema, "journal version " + std::to_string(version) +
-                                                          ", this program knows " +
-                                                          std::to_string(schema.version)};
-    if (version < 1 || !tablesThere)
-        throw JournalError{JournalFault::damaged, "its tables are missing"};
-    return {version < schema.version ? Shape::older : Shape::current, version};
-}
-
-// Creates or migrates under the write lock, looking again first: another window may have
-// done it since the first look.
-void bringUpToDate(Database& journal, const JournalSchema& schema) {
-    WriteTransaction transaction(journal);
-    Classified now = classify(journal, schema);
-    if (now.shape == Shape::empty) createJournalTables(journal, schema);
-    if (now.shape == Shape::older) migrateJournal(journal, schema, now.version);
-    transaction.commit();
-}
-
 std::string journalMode(Database& journal) {
     Statement mode = journal.prepare("PRAGMA journal_mode");
     return mode.step() ? std::string(mode.text(0)) : std::string();
@@ -128,39 +85,24 @@ void useWriteAheadLog(Database& journal, std::chrono::milliseconds busyTimeout) 
     }
 }
 
-// SQLite finds damage in the pages a write reads, but a damaged list of free pages could
-// hand it a page in use; so the whole file is checked once before the first write of a
-// run. It reads every page: some milliseconds for a year of practice.
-void checkIntact(Database& journal) {
-    Statement check = journal.prepare("PRAGMA quick_check(1)");
-    if (!check.step() || check.text(0) == "ok") return;
-    // The finding, without the name of the schema and on one line.
-    std::string found(check.text(0));
-    constexpr std::string_view schemaName = "*** in database main ***";
-    if (found.rfind(schemaName, 0) == 0) found.erase(0, schemaName.size());
-    std::replace(found.begin(), found.end(), '\n', ' ');
-    found.erase(0, found.find_first_not_of(' '));
-    throw JournalError{JournalFault::damaged, found};
-}
-
 enum class Purpose { writing, reading };
 
 // The look is taken on a read-only connection, which never writes to the file, not even
 // to fold a write-ahead log of another program into it when it closes.
-Classified firstLook(const std::string& path, const JournalSchema& schema,
-                     std::chrono::milliseconds busyTimeout, Purpose purpose) {
+JournalLook firstLook(const std::string& path, const JournalSchema& schema,
+                      std::chrono::milliseconds busyTimeout, Purpose purpose) {
     Database look = Database::open(path, Database::Access::readOnly, busyTimeout);
-    Classified classified = classify(look, schema);
-    if (purpose == Purpose::writing && classified.shape != Shape::empty) checkIntact(look);
-    return classified;
+    JournalLook found = lookAtJournal(look, schema);
+    if (purpose == Purpose::writing && found.shape != JournalShape::empty) checkJournalIntact(look);
+    return found;
 }
 
 Database openUpToDate(const std::string& path, const JournalSchema& schema,
-                      std::chrono::milliseconds busyTimeout, Shape shape) {
+                      std::chrono::milliseconds busyTimeout, JournalShape shape) {
     Database journal = Database::open(path, Database::Access::readWrite, busyTimeout);
     // Before the switch to the write-ahead log, so that a migration that fails leaves an
     // older journal exactly as it was.
-    if (shape != Shape::current) bringUpToDate(journal, schema);
+    if (shape != JournalShape::current) bringJournalUpToDate(journal, schema);
     useWriteAheadLog(journal, busyTimeout);
     // A commit is safe from a crash of the program; the last ones may be lost when the
     // machine loses power.
@@ -173,7 +115,7 @@ Database openUpToDate(const std::string& path, const JournalSchema& schema,
 Database openJournalForWriting(const JournalLocation& location, const JournalSchema& schema,
                                std::chrono::milliseconds busyTimeout) {
     if (!journalFileExists(location.path)) createJournalFile(location);
-    Classified look = firstLook(location.path, schema, busyTimeout, Purpose::writing);
+    JournalLook look = firstLook(location.path, schema, busyTimeout, Purpose::writing);
     return openUpToDate(location.path, schema, busyTimeout, look.shape);
 }
 
@@ -181,8 +123,8 @@ std::optional<ReadableJournal> openJournalForReading(const std::string& path,
                                                      const JournalSchema& schema,
                                                      std::chrono::milliseconds busyTimeout) {
     if (!journalFileExists(path)) return std::nullopt;
-    Classified look = firstLook(path, schema, busyTimeout, Purpose::reading);
-    if (look.shape == Shape::older)
+    JournalLook look = firstLook(path, schema, busyTimeout, Purpose::reading);
+    if (look.shape == JournalShape::older)
         return ReadableJournal{openUpToDate(path, schema, busyTimeout, look.shape), false};
     // Read and write where the directory allows it, only so that the connection, the last
     // to close, takes the write-ahead log and its index away with it; it writes nothing.
@@ -191,7 +133,8 @@ std::optional<ReadableJournal> openJournalForReading(const std::string& path,
         ::access(directoryOf(path).c_str(), W_OK) == 0 && ::access(path.c_str(), W_OK) == 0
             ? Database::Access::readWrite
             : Database::Access::readOnly;
-    return ReadableJournal{Database::open(path, access, busyTimeout), look.shape == Shape::empty};
+    return ReadableJournal{Database::open(path, access, busyTimeout),
+                           look.shape == JournalShape::empty};
 }
 
 }  // namespace tasto

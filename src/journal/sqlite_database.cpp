@@ -123,6 +123,30 @@ Database Database::open(const std::string& path, Access access,
     return database;
 }
 
+Database Database::inMemory(std::span<const uint8_t> image) {
+    sqlite3* handle = nullptr;
+    int result =
+        sqlite3_open_v2(":memory:", &handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX, nullptr);
+    Database database(handle);
+    if (result != SQLITE_OK) throwSqliteError(handle, result);
+    sqlite3_extended_result_codes(handle, 1);
+    if (image.empty()) return database;
+    // SQLite takes the copy over and grows it as the database grows.
+    auto* bytes = static_cast<unsigned char*>(sqlite3_malloc64(image.size()));
+    if (!bytes) throwSqliteError(handle, SQLITE_NOMEM);
+    std::memcpy(bytes, image.data(), image.size());
+    // A file written with the write-ahead log says so in its header; a database in memory
+    // keeps its rollback journal in memory instead, and the content is the same.
+    constexpr std::size_t writeVersion = 18, readVersion = 19;
+    if (image.size() > readVersion && bytes[writeVersion] == 2 && bytes[readVersion] == 2)
+        bytes[writeVersion] = bytes[readVersion] = 1;
+    result = sqlite3_deserialize(handle, "main", bytes, static_cast<sqlite3_int64>(image.size()),
+                                 static_cast<sqlite3_int64>(image.size()),
+                                 SQLITE_DESERIALIZE_FREEONCLOSE | SQLITE_DESERIALIZE_RESIZEABLE);
+    if (result != SQLITE_OK) throwSqliteError(handle, result);
+    return database;
+}
+
 Database::~Database() {
     sqlite3_close_v2(handle_);
 }
@@ -147,6 +171,18 @@ int64_t Database::queryInteger(std::string_view sql) {
     Statement query = prepare(sql);
     if (!query.step()) throw JournalError{JournalFault::failed, "no row from " + std::string(sql)};
     return query.integer(0);
+}
+
+std::vector<uint8_t> Database::image() {
+    sqlite3_int64 size = 0;
+    unsigned char* bytes = sqlite3_serialize(handle_, "main", &size, 0);
+    if (!bytes) {
+        if (size == 0) return {};
+        throwSqliteError(handle_, SQLITE_NOMEM);
+    }
+    std::vector<uint8_t> copy(bytes, bytes + size);
+    sqlite3_free(bytes);
+    return copy;
 }
 
 WriteTransaction::WriteTransaction(Database& database) : database_(database) {

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
@@ -73,6 +74,9 @@ public:
     // lets no one write.
     static Database open(const std::string& path, Access access,
                          std::chrono::milliseconds busyTimeout);
+    // A database in memory that starts as a copy of `image`, the bytes of a database file
+    // (none for a new, empty one); nothing done to it leaves memory but through image().
+    static Database inMemory(std::span<const uint8_t> image);
     ~Database();
     Database(Database&& other) noexcept;
     Database& operator=(Database&& other) noexcept;
@@ -83,6 +87,8 @@ public:
     Statement prepare(std::string_view sql) { return Statement(handle_, sql); }
     // The first column of the first row of a query, as an integer.
     int64_t queryInteger(std::string_view sql);
+    // The bytes a file of the database holds, as of the last commit.
+    std::vector<uint8_t> image();
 
 private:
     explicit Database(sqlite3* handle) : handle_(handle) {}

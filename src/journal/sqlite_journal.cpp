@@ -4,20 +4,13 @@
 #include <new>
 #include <utility>
 
-#include "journal/character_stats_codec.h"
-#include "journal/exercise_kinds.h"
+#include "journal/exercise_row.h"
 #include "journal/journal_location.h"
 #include "journal/journal_schema.h"
-#include "journal/journal_time.h"
 
 namespace tasto {
 
 namespace {
-
-constexpr std::string_view insertExercise =
-    "INSERT INTO exercises (finished_utc, finished_local, kind, detail, keys, errors, "
-    "duration_s, keys_per_minute, words_per_minute, rating, characters) "
-    "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)";
 
 // Faults that last until the user acts: the rest (a lock, a full disk) may be gone by
 // the next exercise.
@@ -38,21 +31,13 @@ bool refused(JournalFault fault) {
            fault == JournalFault::newerSchema || fault == JournalFault::notAJournal;
 }
 
-// The screens' texts end their ratings with blanks that only clear the row.
-std::string shownText(const Text& cp852) {
-    std::string utf8 = cp852ToUtf8(cp852);
-    utf8.erase(utf8.find_last_not_of(' ') + 1);
-    return utf8;
-}
-
 }  // namespace
 
 struct SqliteJournal::Connection {
     Database database;
-    Statement insert;
+    ExerciseInsert insert;
 
-    explicit Connection(Database opened)
-        : database(std::move(opened)), insert(database.prepare(insertExercise)) {}
+    explicit Connection(Database opened) : database(std::move(opened)), insert(database) {}
 };
 
 SqliteJournal::SqliteJournal(JournalLocation location, JournalOptions options)
@@ -85,29 +70,7 @@ void SqliteJournal::write(const ExerciseRecord& exercise) {
     if (!connection_)
         connection_ = std::make_unique<Connection>(
             openJournalForWriting(location_, journalSchema(), options_.busyTimeout));
-    JournalTimes times = journalTimes(options_.now());
-    std::vector<uint8_t> characters = encodeCharacters(exercise.characters);
-    Statement& insert = connection_->insert;
-    insert.reset();
-    insert.bind(1, times.utc);
-    insert.bind(2, times.local);
-    insert.bind(3, kindName(exercise.kind).stored);
-    insert.bind(4, cp852ToUtf8(exercise.detail));
-    insert.bind(5, exercise.keys);
-    if (exercise.errors)
-        insert.bind(6, *exercise.errors);
-    else
-        insert.bind(6, std::nullopt);
-    insert.bind(7, exercise.durationSeconds);
-    insert.bind(8, exercise.keysPerMinute);
-    insert.bind(9, exercise.wordsPerMinute);
-    if (exercise.rating.empty())
-        insert.bind(10, std::nullopt);
-    else
-        insert.bind(10, shownText(exercise.rating));
-    insert.bindBlob(11, characters);
-    // One statement, so one transaction: it is in the file whole or not at all.
-    insert.step();
+    connection_->insert.add(exercise, journalTimes(options_.now()));
 }
 
 std::string SqliteJournal::report() const {

@@ -1,0 +1,54 @@
+#include "journal/journal_database.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+namespace tasto {
+
+JournalLook lookAtJournal(Database& database, const JournalSchema& schema) {
+    // One statement, so one read transaction: a look in three would see another window's
+    // new journal half made.
+    Statement header = database.prepare(
+        "SELECT (SELECT application_id FROM pragma_application_id), "
+        "(SELECT user_version FROM pragma_user_version), "
+        "(SELECT count(*) FROM sqlite_schema), "
+        "(SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'exercises')");
+    if (!header.step()) throw JournalError{JournalFault::damaged, "no header"};
+    int64_t application = header.integer(0);
+    int64_t version = header.integer(1);
+    int64_t objects = header.integer(2);
+    bool tablesThere = header.integer(3) == 1;
+    if (application == 0 && version == 0 && objects == 0) return {JournalShape::empty, 0};
+    if (application != journalApplicationId)
+        throw JournalError{JournalFault::notAJournal, "a database of another program"};
+    if (version > schema.version)
+        throw JournalError{JournalFault::newerSchema, "journal version " + std::to_string(version) +
+                                                          ", this program knows " +
+                                                          std::to_string(schema.version)};
+    if (version < 1 || !tablesThere)
+        throw JournalError{JournalFault::damaged, "its tables are missing"};
+    return {version < schema.version ? JournalShape::older : JournalShape::current, version};
+}
+
+void checkJournalIntact(Database& journal) {
+    Statement check = journal.prepare("PRAGMA quick_check(1)");
+    if (!check.step() || check.text(0) == "ok") return;
+    // The finding, without the name of the schema and on one line.
+    std::string found(check.text(0));
+    constexpr std::string_view schemaName = "*** in database main ***";
+    if (found.rfind(schemaName, 0) == 0) found.erase(0, schemaName.size());
+    std::replace(found.begin(), found.end(), '\n', ' ');
+    found.erase(0, found.find_first_not_of(' '));
+    throw JournalError{JournalFault::damaged, found};
+}
+
+void bringJournalUpToDate(Database& journal, const JournalSchema& schema) {
+    WriteTransaction transaction(journal);
+    JournalLook now = lookAtJournal(journal, schema);
+    if (now.shape == JournalShape::empty) createJournalTables(journal, schema);
+    if (now.shape == JournalShape::older) migrateJournal(journal, schema, now.version);
+    transaction.commit();
+}
+
+}  // namespace tasto

@@ -1,0 +1,118 @@
+// The browser edition's journal module, which the page loads apart from the program and
+// only when the journal is first needed: the journal's own code over SQLite, on the bytes
+// of the journal file that the page keeps. The page opens the bytes it has, works on them
+// and takes the new bytes back to store; one journal is open at a time.
+//
+// Every call that can fail answers 0 when it went well, else 1 plus the JournalFault of
+// what went wrong, whose own words journalDetail() gives.
+
+#include <emscripten.h>
+
+#include <chrono>
+#include <new>
+#include <optional>
+#include <span>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "dos/exercise_record_codec.h"
+#include "journal/journal_image.h"
+#include "journal/stats_html.h"
+#include "journal/stats_summary.h"
+
+namespace {
+
+using namespace tasto;
+
+std::optional<JournalImage> journal;
+std::string faultDetail;
+std::vector<uint8_t> bytesOut;
+std::string textOut;
+
+std::span<const uint8_t> bytesAt(const uint8_t* bytes, int size) {
+    return {bytes, static_cast<std::size_t>(size)};
+}
+
+int failure(JournalFault fault, std::string words) {
+    faultDetail = std::move(words);
+    return 1 + static_cast<int>(fault);
+}
+
+template <typename Step>
+int attempt(Step step) {
+    try {
+        step();
+        faultDetail.clear();
+        return 0;
+    } catch (const JournalError& error) {
+        return failure(error.fault, error.detail);
+    } catch (const std::bad_alloc&) {
+        return failure(JournalFault::failed, "out of memory");
+    }
+}
+
+int noJournalOpen() {
+    return failure(JournalFault::failed, "no journal is open");
+}
+
+}  // namespace
+
+extern "C" {
+
+// No bytes (size 0) open a new journal.
+EMSCRIPTEN_KEEPALIVE int journalOpen(const uint8_t* bytes, int size) {
+    journal.reset();
+    return attempt([&] { journal.emplace(bytesAt(bytes, size)); });
+}
+
+// The record as the program handed it over, finished at the page's clock in milliseconds
+// since 1970.
+EMSCRIPTEN_KEEPALIVE int journalRecord(const uint8_t* record, int size, double finishedMs) {
+    if (!journal) return noJournalOpen();
+    std::optional<ExerciseRecord> exercise = decodeExerciseRecord(bytesAt(record, size));
+    if (!exercise)
+        return failure(JournalFault::failed, "the program's record did not arrive whole");
+    auto finished = std::chrono::system_clock::time_point(
+        std::chrono::milliseconds(static_cast<int64_t>(finishedMs)));
+    return attempt([&] { journal->record(*exercise, journalTimes(finished)); });
+}
+
+// The page of `tasto stats --html` for the open journal, headed by `heading`, into
+// journalText(); empty when the journal holds no exercise.
+EMSCRIPTEN_KEEPALIVE int journalReport(const char* heading) {
+    if (!journal) return noJournalOpen();
+    return attempt([&] {
+        textOut.clear();
+        if (!journal->holdsExercises()) return;
+        ExerciseFilter everything;
+        JournalSummary summary = summariseJournal(journal->database(), everything);
+        std::ostringstream page;
+        writeHtmlReport(page, {heading, ""}, summary, journal->database(), everything);
+        textOut = page.str();
+    });
+}
+
+// The open journal's file as bytes, into journalData() and journalSize().
+EMSCRIPTEN_KEEPALIVE int journalTakeBytes() {
+    if (!journal) return noJournalOpen();
+    return attempt([] { bytesOut = journal->bytes(); });
+}
+
+EMSCRIPTEN_KEEPALIVE const uint8_t* journalData() {
+    return bytesOut.data();
+}
+
+EMSCRIPTEN_KEEPALIVE int journalSize() {
+    return static_cast<int>(bytesOut.size());
+}
+
+EMSCRIPTEN_KEEPALIVE const char* journalText() {
+    return textOut.c_str();
+}
+
+EMSCRIPTEN_KEEPALIVE const char* journalDetail() {
+    return faultDetail.c_str();
+}
+
+}  // extern "C"
