@@ -13,6 +13,7 @@
 
 #include "journal/journal_file.h"
 #include "journal/journal_schema.h"
+#include "journal/journal_time.h"
 #include "journal/sqlite_journal.h"
 #include "journal/stats_csv.h"
 #include "journal/stats_html.h"
@@ -27,8 +28,9 @@ constexpr auto busyTimeout = std::chrono::milliseconds(1000);
 constexpr std::string_view usage =
     "usage: tasto stats [--since YYYY-MM-DD] [--kind drill|lesson|text|speed]\n"
     "                   [--html FILE | --csv | --csv-keys]\n"
-    "Shows the journal of finished exercises: totals, keys per minute over time, the\n"
-    "best and latest results of each kind and the weakest characters.\n"
+    "Shows the journal of finished exercises: totals, keys per minute and keys right\n"
+    "over time, the days practised, the time a day in the last two weeks, the best and\n"
+    "latest results of each kind and the weakest characters.\n"
     "  --html FILE   write it as one HTML page with charts to FILE\n"
     "  --csv         write every exercise as CSV to standard output\n"
     "  --csv-keys    write every character of every exercise as CSV\n"
@@ -160,6 +162,10 @@ void writeHtmlFile(const std::string& path, const ReportHeading& heading,
     }
 }
 
+std::string localToday() {
+    return journalTimes(std::chrono::system_clock::now()).local.substr(0, 10);
+}
+
 // Where a plain message goes: beside the CSV, never into it.
 std::ostream& messages(const StatsOptions& options, StatsOutput& output) {
     bool csv = options.output == Output::csv || options.output == Output::csvKeys;
@@ -196,7 +202,7 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
             return 0;
         }
         JournalSummary summary = summariseJournal(database, filter);
-        ReportHeading heading{path, narrowedTo(filter)};
+        ReportHeading heading{path, narrowedTo(filter), localToday()};
         if (summary.exercises == 0) {
             if (heading.narrowedTo.empty())
                 output.out << "The journal " << path << " holds no exercises yet.\n";

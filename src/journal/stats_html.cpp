@@ -7,9 +7,11 @@
 #include <string>
 #include <vector>
 
+#include "i18n/messages.h"
 #include "journal/croatian_keyboard.h"
 #include "journal/exercise_kinds.h"
 #include "journal/key_names.h"
+#include "journal/stats_trends.h"
 
 namespace tasto {
 
@@ -71,41 +73,116 @@ svg text { font-family: monospace; }
 .legend td { border: none; vertical-align: middle; }
 )";
 
-void writeRateChart(std::ostream& out, const JournalSummary& summary) {
-    RateSeries series = rateSeries(summary, chartBars);
-    double top = series.scaleTop();
+// A chart of bars over time: its values from `bottom` to `top`, the scale written at the
+// bottom, half way and the top, and every bar's value in its title.
+struct BarChart {
+    std::string_view id;
+    std::string heading;
+    std::string_view description;
+    double bottom;
+    double top;
+    const char* scaleFormat;
+    std::string (*barTitle)(double value);
+};
+
+void writeBarChart(std::ostream& out, const BarChart& chart, const RateSeries& series) {
     const double width = 960, height = 260, left = 50, bottom = 30,
                  plotHeight = height - bottom - 10;
+    double span = chart.top - chart.bottom;
     double step =
         (width - left - 10) / static_cast<double>(std::max<std::size_t>(series.bars.size(), 1));
-    out << "<h2>Keys per minute, "
-        << (series.unit == "exercise" ? "each exercise" : "the average of each " + series.unit)
-        << "</h2>\n";
-    out << "<svg id=\"rate-chart\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
+    out << "<h2>" << escaped(chart.heading) << "</h2>\n";
+    out << "<svg id=\"" << chart.id << "\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
         << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height
-        << "\" role=\"img\" aria-label=\"Keys per minute over time\">\n";
+        << "\" role=\"img\" aria-label=\"" << escaped(chart.description) << "\">\n";
     out << "<rect width=\"100%\" height=\"100%\" fill=\"" << screenBlue << "\"/>\n";
     for (double fraction : {0.0, 0.5, 1.0}) {
         double y = 10 + plotHeight * (1 - fraction);
         out << "<line x1=\"" << left << "\" y1=\"" << y << "\" x2=\"" << width - 10 << "\" y2=\""
             << y << "\" stroke=\"#5555ff\" stroke-width=\"1\"/>\n";
         out << "<text x=\"" << left - 6 << "\" y=\"" << y + 4 << "\" fill=\"" << letterWhite
-            << "\" font-size=\"12\" text-anchor=\"end\">" << number(top * fraction, "%.0f")
-            << "</text>\n";
+            << "\" font-size=\"12\" text-anchor=\"end\">"
+            << number(chart.bottom + span * fraction, chart.scaleFormat) << "</text>\n";
     }
     for (std::size_t i = 0; i < series.bars.size(); ++i) {
         if (!series.bars[i]) continue;
-        double barHeight = std::max(1.0, plotHeight * *series.bars[i] / top);
+        double barHeight = std::max(1.0, plotHeight * (*series.bars[i] - chart.bottom) / span);
         out << "<rect class=\"bar\" x=\""
             << number(left + step * static_cast<double>(i) + step * 0.1) << "\" y=\""
             << number(10 + plotHeight - barHeight) << "\" width=\"" << number(step * 0.8)
             << "\" height=\"" << number(barHeight) << "\" fill=\"" << accentYellow << "\"><title>"
-            << number(*series.bars[i], "%.0f") << " keys per minute</title></rect>\n";
+            << escaped(chart.barTitle(*series.bars[i])) << "</title></rect>\n";
     }
     out << "<text x=\"" << left << "\" y=\"" << height - 8 << "\" fill=\"" << letterWhite
         << "\" font-size=\"12\">" << escaped(series.firstDay) << "</text>\n";
     out << "<text x=\"" << width - 10 << "\" y=\"" << height - 8 << "\" fill=\"" << letterWhite
         << "\" font-size=\"12\" text-anchor=\"end\">" << escaped(series.lastDay) << "</text>\n";
+    out << "</svg>\n";
+}
+
+void writeRateChart(std::ostream& out, const JournalSummary& summary) {
+    RateSeries series = rateSeries(summary, chartBars);
+    std::string heading =
+        "Keys per minute, " +
+        (series.unit == "exercise" ? "each exercise" : "the average of each " + series.unit);
+    writeBarChart(out,
+                  {"rate-chart", heading, "Keys per minute over time", 0, series.scaleTop(), "%.0f",
+                   [](double value) { return number(value, "%.0f") + " keys per minute"; }},
+                  series);
+}
+
+void writeAccuracyChart(std::ostream& out, const JournalSummary& summary) {
+    RateSeries series = accuracySeries(summary, chartBars);
+    if (std::none_of(series.bars.begin(), series.bars.end(), [](auto bar) { return bar; })) return;
+    writeBarChart(
+        out,
+        {"accuracy-chart", accuracyTitle(series), tr("The share of keys typed right over time"),
+         series.shareScaleBottom(), 100, "%.0f %%",
+         [](double value) { return fill(tr("{1} % of the keys right"), {number(value)}); }},
+        series);
+}
+
+void writePracticeDays(std::ostream& out, const JournalSummary& summary, const std::string& today) {
+    out << "<h2>" << escaped(tr("Days of practice")) << "</h2>\n<table id=\"practice-days\">\n";
+    for (const FigureRow& row : practiceFigures(summary, today))
+        out << "<tr><th>" << escaped(row.label) << "</th><td>" << escaped(row.value)
+            << "</td></tr>\n";
+    out << "</table>\n";
+}
+
+// The minutes of each of the last two weeks, a bar a day with its date under it.
+void writeRecentDays(std::ostream& out, const JournalSummary& summary, const std::string& today) {
+    std::vector<DayPractice> days = recentDays(summary, today);
+    int64_t most = 1;
+    for (const DayPractice& day : days) most = std::max(most, day.seconds);
+    const double width = 960, height = 200, left = 20, plotTop = 24, plotHeight = 130;
+    double step = (width - 2 * left) / static_cast<double>(days.size());
+    out << "<h2>" << escaped(fill(tr("Time practised a day, the two weeks up to {1}"), {today}))
+        << "</h2>\n";
+    out << "<svg id=\"recent-days\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
+        << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height
+        << "\" role=\"img\" aria-label=\""
+        << escaped(tr("Time practised on each of the last 14 days")) << "\">\n";
+    out << "<rect width=\"100%\" height=\"100%\" fill=\"" << screenBlue << "\"/>\n";
+    for (std::size_t i = 0; i < days.size(); ++i) {
+        const DayPractice& day = days[i];
+        double middle = left + step * (static_cast<double>(i) + 0.5);
+        std::string time = day.seconds ? practiceTime(day.seconds) : "·";
+        if (day.seconds) {
+            double barHeight = std::max(
+                1.0, plotHeight * static_cast<double>(day.seconds) / static_cast<double>(most));
+            out << "<rect class=\"bar\" x=\"" << number(middle - step * 0.35) << "\" y=\""
+                << number(plotTop + plotHeight - barHeight) << "\" width=\"" << number(step * 0.7)
+                << "\" height=\"" << number(barHeight) << "\" fill=\"" << accentYellow
+                << "\"><title>" << escaped(day.day + ": " + time) << "</title></rect>\n";
+        }
+        out << "<text x=\"" << number(middle) << "\" y=\"" << number(plotTop + plotHeight + 18)
+            << "\" fill=\"" << letterWhite << "\" font-size=\"12\" text-anchor=\"middle\">"
+            << escaped(time) << "</text>\n";
+        out << "<text x=\"" << number(middle) << "\" y=\"" << number(plotTop + plotHeight + 36)
+            << "\" fill=\"" << letterWhite << "\" font-size=\"12\" text-anchor=\"middle\">"
+            << escaped(day.day.substr(5)) << "</text>\n";
+    }
     out << "</svg>\n";
 }
 
@@ -347,6 +424,9 @@ void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const Jour
         << escaped(summary.firstLocal.substr(0, 10)) << " (the latest on "
         << escaped(summary.lastLocal.substr(0, 10)) << ").</p>\n";
     writeRateChart(out, summary);
+    writeAccuracyChart(out, summary);
+    writePracticeDays(out, summary, heading.today);
+    writeRecentDays(out, summary, heading.today);
     writeKeyboard(out, summary);
     writeSubstitutions(out, summary);
     writeWeakest(out, summary);

@@ -1,7 +1,8 @@
 #pragma once
 // `tasto stats --html`: one self-contained page, readable without a network or a script:
-// the chart of keys per minute and the errors per key on the Croatian keyboard as inline
-// SVG, the keys typed instead, the weakest characters and a table of every exercise.
+// the charts of keys per minute, of keys right and of the time of each of the last two
+// weeks and the errors per key on the Croatian keyboard as inline SVG, the days of
+// practice, the keys typed instead, the weakest characters and a table of every exercise.
 
 #include <cstdint>
 #include <ostream>

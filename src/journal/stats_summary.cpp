@@ -4,7 +4,10 @@
 #include <array>
 #include <cmath>
 #include <functional>
+#include <limits>
 #include <unordered_map>
+
+#include "journal/calendar_days.h"
 
 namespace tasto {
 
@@ -70,54 +73,49 @@ bool betterThan(const JournalExercise& exercise, const ExerciseResult& best) {
     return exercise.errors.value_or(0) < best.errors.value_or(0);
 }
 
-struct CivilDate {
-    int64_t year, month, day;
-};
-
-// A YYYY-MM-DD date; what is not a digit reads as 0, so that an odd row cannot stop the
-// report.
-CivilDate civilDate(std::string_view date) {
-    auto number = [&](std::size_t at, std::size_t length) {
-        int64_t value = 0;
-        for (std::size_t i = at; i < at + length && i < date.size(); ++i)
-            value = value * 10 + (date[i] >= '0' && date[i] <= '9' ? date[i] - '0' : 0);
-        return value;
-    };
-    return {number(0, 4), number(5, 2), number(8, 2)};
-}
-
-// Days since 1970-01-01, by the civil calendar.
-int64_t dayNumber(std::string_view date) {
-    CivilDate civil = civilDate(date);
-    int64_t year = civil.year - (civil.month <= 2);
-    int64_t era = (year >= 0 ? year : year - 399) / 400;
-    int64_t yearOfEra = year - era * 400;
-    int64_t dayOfYear = (153 * (civil.month + (civil.month > 2 ? -3 : 9)) + 2) / 5 + civil.day - 1;
-    int64_t dayOfEra = yearOfEra * 365 + yearOfEra / 4 - yearOfEra / 100 + dayOfYear;
-    return era * 146097 + dayOfEra - 719468;
-}
-
-int64_t monthNumber(std::string_view date) {
-    CivilDate civil = civilDate(date);
-    return civil.year * 12 + civil.month - 1;
-}
-
+// What a bar is the average of: a sum, over how many.
 struct Bucket {
-    int64_t sum = 0;
-    int64_t count = 0;
+    double sum = 0;
+    double count = 0;
 };
 
 std::optional<double> averageOf(const Bucket& bucket) {
     if (bucket.count == 0) return std::nullopt;
-    return static_cast<double>(bucket.sum) / bucket.count;
+    return bucket.sum / bucket.count;
 }
 
-RateSeries perExercise(const JournalSummary& summary, std::size_t width) {
+// The figure a series draws, as the bucket of a day and of an exercise.
+struct Measure {
+    Bucket (*ofDay)(const DayRate&);
+    Bucket (*ofExercise)(const ExerciseRate&);
+};
+
+constexpr Measure keysPerMinute{
+    [](const DayRate& day) {
+        return Bucket{static_cast<double>(day.keysPerMinuteSum),
+                      static_cast<double>(day.exercises)};
+    },
+    [](const ExerciseRate& rate) {
+        return Bucket{static_cast<double>(rate.keysPerMinute), 1};
+    },
+};
+
+Bucket shareRight(int64_t right, int64_t wrong) {
+    return {100.0 * static_cast<double>(right),
+            static_cast<double>(right) + static_cast<double>(wrong)};
+}
+
+constexpr Measure accuracy{
+    [](const DayRate& day) { return shareRight(day.keysRight, day.keysWrong); },
+    [](const ExerciseRate& rate) { return shareRight(rate.keysRight, rate.keysWrong); },
+};
+
+RateSeries perExercise(const JournalSummary& summary, std::size_t width, const Measure& measure) {
     RateSeries series{"exercise", {}, {}, {}};
     std::size_t shown = std::min(width, summary.latestRates.size());
     auto first = summary.latestRates.end() - static_cast<std::ptrdiff_t>(shown);
     for (auto rate = first; rate != summary.latestRates.end(); ++rate)
-        series.bars.push_back(static_cast<double>(rate->keysPerMinute));
+        series.bars.push_back(averageOf(measure.ofExercise(*rate)));
     if (shown > 0) {
         series.firstDay = first->day;
         series.lastDay = summary.latestRates.back().day;
@@ -128,7 +126,8 @@ RateSeries perExercise(const JournalSummary& summary, std::size_t width) {
 // The days in periods: `periodOf` numbers the period of a day, and the latest `width`
 // periods from the first day's are drawn.
 RateSeries perPeriod(const JournalSummary& summary, std::size_t width, const std::string& unit,
-                     const std::function<int64_t(std::string_view)>& periodOf) {
+                     const std::function<int64_t(std::string_view)>& periodOf,
+                     const Measure& measure) {
     int64_t last = periodOf(summary.days.back().day);
     int64_t first =
         std::max(periodOf(summary.days.front().day), last - static_cast<int64_t>(width) + 1);
@@ -138,11 +137,35 @@ RateSeries perPeriod(const JournalSummary& summary, std::size_t width, const std
         int64_t index = periodOf(day.day) - first;
         if (index < 0) continue;
         if (series.firstDay.empty()) series.firstDay = day.day;
-        buckets[static_cast<std::size_t>(index)].sum += day.keysPerMinuteSum;
-        buckets[static_cast<std::size_t>(index)].count += day.exercises;
+        Bucket figures = measure.ofDay(day);
+        buckets[static_cast<std::size_t>(index)].sum += figures.sum;
+        buckets[static_cast<std::size_t>(index)].count += figures.count;
     }
     for (const Bucket& bucket : buckets) series.bars.push_back(averageOf(bucket));
     return series;
+}
+
+RateSeries seriesOf(const JournalSummary& summary, std::size_t width, const Measure& measure) {
+    if (summary.days.empty() || width == 0) return {"exercise", {}, {}, {}};
+    bool allKept = summary.latestRates.size() == static_cast<std::size_t>(summary.exercises);
+    if ((allKept && summary.latestRates.size() <= width) || summary.days.size() == 1)
+        return perExercise(summary, width, measure);
+    int64_t firstDay = dayNumber(summary.days.front().day);
+    int64_t span = dayNumber(summary.days.back().day) - firstDay + 1;
+    if (span <= static_cast<int64_t>(width))
+        return perPeriod(summary, width, "day", dayNumber, measure);
+    if ((span + 6) / 7 <= static_cast<int64_t>(width))
+        return perPeriod(
+            summary, width, "week",
+            [&](std::string_view day) { return (dayNumber(day) - firstDay) / 7; }, measure);
+    return perPeriod(summary, width, "month", monthNumber, measure);
+}
+
+// Sums that a crafted journal cannot carry past the largest value.
+void addSaturating(int64_t& total, int64_t more) {
+    if (__builtin_add_overflow(total, more, &total))
+        total =
+            more > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
 }
 
 }  // namespace
@@ -156,11 +179,21 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
         summary.lastLocal = exercise.finishedLocal;
         summary.seconds += exercise.durationSeconds;
 
+        int64_t keysRight = 0, keysWrong = 0;
+        for (const StoredCharacter& stored : exercise.characters.characters) {
+            addSaturating(keysRight, stored.typedRight);
+            addSaturating(keysWrong, stored.missed);
+        }
         if (summary.days.empty() || summary.days.back().day != exercise.day())
             summary.days.push_back({std::string(exercise.day())});
-        summary.days.back().keysPerMinuteSum += exercise.keysPerMinute;
-        ++summary.days.back().exercises;
-        summary.latestRates.push_back({std::string(exercise.day()), exercise.keysPerMinute});
+        DayRate& day = summary.days.back();
+        day.keysPerMinuteSum += exercise.keysPerMinute;
+        ++day.exercises;
+        addSaturating(day.seconds, exercise.durationSeconds);
+        addSaturating(day.keysRight, keysRight);
+        addSaturating(day.keysWrong, keysWrong);
+        summary.latestRates.push_back(
+            {std::string(exercise.day()), exercise.keysPerMinute, keysRight, keysWrong});
         if (summary.latestRates.size() > latestRatesKept) summary.latestRates.pop_front();
 
         auto& kind = kinds[static_cast<std::size_t>(exercise.kind)];
@@ -221,18 +254,19 @@ double RateSeries::scaleTop() const {
     return top;
 }
 
+double RateSeries::shareScaleBottom() const {
+    double bottom = 90;
+    for (const auto& bar : bars)
+        if (bar) bottom = std::min(bottom, std::floor(std::max(*bar, 0.0) / 10) * 10);
+    return bottom;
+}
+
 RateSeries rateSeries(const JournalSummary& summary, std::size_t width) {
-    if (summary.days.empty() || width == 0) return {"exercise", {}, {}, {}};
-    bool allKept = summary.latestRates.size() == static_cast<std::size_t>(summary.exercises);
-    if ((allKept && summary.latestRates.size() <= width) || summary.days.size() == 1)
-        return perExercise(summary, width);
-    int64_t firstDay = dayNumber(summary.days.front().day);
-    int64_t span = dayNumber(summary.days.back().day) - firstDay + 1;
-    if (span <= static_cast<int64_t>(width)) return perPeriod(summary, width, "day", dayNumber);
-    if ((span + 6) / 7 <= static_cast<int64_t>(width))
-        return perPeriod(summary, width, "week",
-                         [&](std::string_view day) { return (dayNumber(day) - firstDay) / 7; });
-    return perPeriod(summary, width, "month", monthNumber);
+    return seriesOf(summary, width, keysPerMinute);
+}
+
+RateSeries accuracySeries(const JournalSummary& summary, std::size_t width) {
+    return seriesOf(summary, width, accuracy);
 }
 
 }  // namespace tasto

@@ -49,15 +49,22 @@ struct CharacterTotals {
     }
 };
 
+// The keys right and wrong are those of the characters the exercises kept figures for
+// (a speed test keeps none): the wrong keys as the characters were charged with them.
 struct DayRate {
     std::string day;  // YYYY-MM-DD, local
     int64_t keysPerMinuteSum = 0;
     int64_t exercises = 0;
+    int64_t seconds = 0;
+    int64_t keysRight = 0;
+    int64_t keysWrong = 0;
 };
 
 struct ExerciseRate {
     std::string day;  // YYYY-MM-DD, local: short enough to need no allocation
     int64_t keysPerMinute;
+    int64_t keysRight = 0;
+    int64_t keysWrong = 0;
 };
 
 struct JournalSummary {
@@ -108,8 +115,15 @@ struct RateSeries {
     // The top of a scale that reads well: the highest bar rounded up to a multiple of ten,
     // and at least 10.
     double scaleTop() const;
+    // The bottom of a scale of shares in per cent, up to 100: the lowest bar rounded down to
+    // tens, and at most 90, so that the scale spans ten points at the least.
+    double shareScaleBottom() const;
 };
 
 RateSeries rateSeries(const JournalSummary& summary, std::size_t width);
+
+// The share of keys typed right, in per cent, over the same bars as rateSeries: a bar of
+// no key with figures (only speed tests) has no value.
+RateSeries accuracySeries(const JournalSummary& summary, std::size_t width);
 
 }  // namespace tasto

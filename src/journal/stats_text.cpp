@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstdio>
 
+#include "i18n/messages.h"
 #include "journal/key_names.h"
+#include "journal/stats_trends.h"
 
 namespace tasto {
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr std::size_t chartWidth = 70;
 constexpr int chartRows = 8;
+constexpr int accuracyChartRows = 4;
 constexpr std::size_t lineWidth = 80;
 constexpr std::array<std::string_view, 8> eighths = {"▁", "▂", "▃", "▄", "▅", "▆", "▇", "█"};
 
@@ -66,29 +69,48 @@ std::string chartTitle(const RateSeries& series) {
     return "Keys per minute, the average of each " + series.unit;
 }
 
-void writeChart(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
-    RateSeries series = rateSeries(summary, chartWidth);
-    double top = series.scaleTop();
-    out << paint.heading(chartTitle(series)) << "\n";
-    for (int row = chartRows - 1; row >= 0; --row) {
+// How high a column of glyphs stands in a row of a chart `rows` high: eighths of a row.
+long eighthsInRow(std::optional<double> value, double bottom, double top, int rows, int row) {
+    if (!value) return 0;
+    long eighthsHigh = std::lround((*value - bottom) / (top - bottom) * rows * 8);
+    long inRow = std::clamp(eighthsHigh - row * 8L, 0L, 8L);
+    // Every value shows, however low.
+    if (row == 0 && inRow == 0) inRow = 1;
+    return inRow;
+}
+
+std::string glyphs(long eighthsHigh, std::size_t width) {
+    std::string column;
+    for (std::size_t i = 0; i < width; ++i)
+        column += eighthsHigh == 0 ? std::string(" ") : std::string(eighths[eighthsHigh - 1]);
+    return column;
+}
+
+// The scale of a chart: its values from the bottom to the top, and the labels at the
+// bottom, half way and the top.
+struct ChartScale {
+    double bottom;
+    double top;
+    std::string bottomLabel, middleLabel, topLabel;
+};
+
+void writeChart(std::ostream& out, const std::string& title, const RateSeries& series, int rows,
+                const ChartScale& scale, const Paint& paint) {
+    out << paint.heading(title) << "\n";
+    for (int row = rows - 1; row >= 0; --row) {
         std::string label;
-        if (row == chartRows - 1) label = formatted("%.0f", top);
-        if (row == chartRows / 2 - 1) label = formatted("%.0f", top / 2);
+        if (row == rows - 1) label = scale.topLabel;
+        if (row == rows / 2 - 1) label = scale.middleLabel;
         std::string bars;
-        for (const auto& bar : series.bars) {
-            long eighthsHigh = bar ? std::lround(*bar / top * chartRows * 8) : 0;
-            long inRow = std::clamp(eighthsHigh - row * 8L, 0L, 8L);
-            // Every exercise shows, however slow.
-            if (bar && row == 0 && inRow == 0) inRow = 1;
-            bars += inRow == 0 ? std::string(" ") : std::string(eighths[inRow - 1]);
-        }
+        for (const auto& bar : series.bars)
+            bars += glyphs(eighthsInRow(bar, scale.bottom, scale.top, rows, row), 1);
         bars.erase(bars.find_last_not_of(' ') + 1);
         out << rightAligned(label, 7) << paint.axis(label.empty() ? " │" : " ┤") << paint.bars(bars)
             << "\n";
     }
     std::string axis;
     for (std::size_t i = 0; i < series.bars.size(); ++i) axis += "─";
-    out << "      0" << paint.axis(" └" + axis) << "\n";
+    out << rightAligned(scale.bottomLabel, 7) << paint.axis(" └" + axis) << "\n";
     std::string dates = series.firstDay;
     if (series.lastDay != series.firstDay) {
         std::size_t gap = series.bars.size() > 2 * series.firstDay.size()
@@ -97,6 +119,74 @@ void writeChart(std::ostream& out, const JournalSummary& summary, const Paint& p
         dates += std::string(gap, ' ') + series.lastDay;
     }
     out << "         " << dates << "\n";
+}
+
+void writeRateChart(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
+    RateSeries series = rateSeries(summary, chartWidth);
+    double top = series.scaleTop();
+    writeChart(out, chartTitle(series), series, chartRows,
+               {0, top, "0", formatted("%.0f", top / 2), formatted("%.0f", top)}, paint);
+}
+
+void writeAccuracyChart(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
+    RateSeries series = accuracySeries(summary, chartWidth);
+    if (std::none_of(series.bars.begin(), series.bars.end(), [](auto bar) { return bar; })) return;
+    double bottom = series.shareScaleBottom();
+    writeChart(out, accuracyTitle(series), series, accuracyChartRows,
+               {bottom, 100, formatted("%.0f %%", bottom), formatted("%.0f %%", (bottom + 100) / 2),
+                "100 %"},
+               paint);
+    out << "\n";
+}
+
+void writeDays(std::ostream& out, const JournalSummary& summary, const std::string& today,
+               const Paint& paint) {
+    out << paint.heading(std::string(tr("Days of practice"))) << "\n";
+    for (const FigureRow& row : practiceFigures(summary, today))
+        out << "  " << padded(row.label, 18) << row.value << "\n";
+    out << "\n";
+}
+
+// A day's time in at most four columns: 45s, 12m, 3h.
+std::string dayTime(int64_t seconds) {
+    if (seconds == 0) return "·";
+    if (seconds < 60) return std::to_string(seconds) + "s";
+    if (seconds < 100 * 60) return std::to_string(seconds / 60) + "m";
+    if (seconds < 100 * 3600) return std::to_string(seconds / 3600) + "h";
+    return "99h+";
+}
+
+void writeRecentDays(std::ostream& out, const JournalSummary& summary, const std::string& today,
+                     const Paint& paint) {
+    std::vector<DayPractice> days = recentDays(summary, today);
+    int64_t most = 0;
+    for (const DayPractice& day : days) most = std::max(most, day.seconds);
+    out << paint.heading(fill(tr("Time practised a day, the two weeks up to {1}"), {today}))
+        << "\n";
+    constexpr int rows = 3;
+    constexpr std::size_t cell = 5;
+    for (int row = rows - 1; row >= 0; --row) {
+        std::string bars = "  ";
+        for (const DayPractice& day : days) {
+            std::optional<double> seconds;
+            if (day.seconds > 0) seconds = static_cast<double>(day.seconds);
+            bars += " " +
+                    glyphs(eighthsInRow(seconds, 0, static_cast<double>(std::max<int64_t>(most, 1)),
+                                        rows, row),
+                           cell - 2) +
+                    " ";
+        }
+        bars.erase(bars.find_last_not_of(' ') + 1);
+        out << paint.bars(bars) << "\n";
+    }
+    std::string times = "  ", dates = "  ";
+    for (const DayPractice& day : days) {
+        times += rightAligned(dayTime(day.seconds), cell - 1) + " ";
+        dates += rightAligned(day.day.substr(8, 2), cell - 1) + " ";
+    }
+    times.erase(times.find_last_not_of(' ') + 1);
+    dates.erase(dates.find_last_not_of(' ') + 1);
+    out << times << "\n" << paint.axis(dates) << "\n\n";
 }
 
 std::string resultLine(const std::string& label, const ExerciseResult& result) {
@@ -172,8 +262,11 @@ void writeTextReport(std::ostream& out, const ReportHeading& heading, const Jour
         << practiceTime(summary.seconds) << " of practice, since "
         << summary.firstLocal.substr(0, 10) << " (the latest on " << summary.lastLocal.substr(0, 10)
         << ")\n\n";
-    writeChart(out, summary, paint);
+    writeRateChart(out, summary, paint);
     out << "\n";
+    writeAccuracyChart(out, summary, paint);
+    writeDays(out, summary, heading.today, paint);
+    writeRecentDays(out, summary, heading.today, paint);
     writeResults(out, summary, paint);
     out << "\n";
     writeWeakest(out, summary, paint);

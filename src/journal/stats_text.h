@@ -1,6 +1,7 @@
 #pragma once
 // The report of `tasto stats` on a terminal or into a file, within 80 columns: totals,
-// the chart of keys per minute, the best and latest results of every kind and the ten
+// the charts of keys per minute and of keys right, the days of practice and the time of
+// each of the last two weeks, the best and latest results of every kind and the ten
 // weakest characters. Colours only when asked for.
 
 #include <ostream>
@@ -14,6 +15,9 @@ struct ReportHeading {
     std::string journalPath;
     // What the options narrowed the journal to, as a sentence; empty when nothing.
     std::string narrowedTo;
+    // The local day the report is made on, YYYY-MM-DD: the runs of days and the last two
+    // weeks end there.
+    std::string today;
 };
 
 void writeTextReport(std::ostream& out, const ReportHeading& heading, const JournalSummary& summary,

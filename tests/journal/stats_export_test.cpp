@@ -1,7 +1,4 @@
 #include <gtest/gtest.h>
-#include <libxml/parser.h>
-#include <libxml/xpath.h>
-#include <libxml/xpathInternals.h>
 
 #include <map>
 
@@ -10,12 +7,14 @@
 #include "journal/stats_html.h"
 #include "stats_fixtures.h"
 #include "support/session.h"
+#include "xml_document.h"
 
 namespace tasto {
 namespace {
 
 using test::runStats;
 using test::TempDirectory;
+using test::XmlDocument;
 
 // 2026-12-20 08:00 UTC, and so on a day later.
 constexpr std::time_t firstMoment = 1'797'753'600;
@@ -147,27 +146,6 @@ TEST(StatsCsv, QuotesWhatNeedsIt) {
     EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(csvField("two\r\nlines"), "\"two\r\nlines\"");
 }
-
-struct XmlDocument {
-    explicit XmlDocument(const std::string& text)
-        : document(xmlReadMemory(text.data(), static_cast<int>(text.size()), "page.html", "UTF-8",
-                                 XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING)) {}
-    ~XmlDocument() { xmlFreeDoc(document); }
-
-    // How many nodes the XPath expression finds.
-    int count(const std::string& expression) const {
-        xmlXPathContextPtr context = xmlXPathNewContext(document);
-        xmlXPathRegisterNs(context, BAD_CAST "h", BAD_CAST "http://www.w3.org/1999/xhtml");
-        xmlXPathRegisterNs(context, BAD_CAST "s", BAD_CAST "http://www.w3.org/2000/svg");
-        xmlXPathObjectPtr found = xmlXPathEvalExpression(BAD_CAST expression.c_str(), context);
-        int n = found && found->nodesetval ? found->nodesetval->nodeNr : -1;
-        xmlXPathFreeObject(found);
-        xmlXPathFreeContext(context);
-        return n;
-    }
-
-    xmlDocPtr document;
-};
 
 TEST_F(StatsExport, HtmlPageIsWellFormedAndHoldsTheCharts) {
     std::string page = directory.file("report.html");
