@@ -17,21 +17,17 @@ namespace {
 
 using Codes = std::vector<uint8_t>;
 
-// The second codes of the extended keys that sequences give.
+// The second codes of the extended keys that sequences give: the function and editing keys,
+// alone and with modifiers, and Shift+Tab.
 bool isSequenceCode(uint8_t code) {
-    static constexpr uint8_t scanCodes[] = {
-        key::f1,     key::f1 + 1,   key::f1 + 2, key::f1 + 3, key::f1 + 4, key::f1 + 5,
-        key::f1 + 6, key::f1 + 7,   key::f1 + 8, key::f10,    key::f11,    key::f12,
-        key::home,   key::up,       key::pageUp, key::left,   key::right,  key::end,
-        key::down,   key::pageDown, key::insert, key::del,
-    };
-    return std::find(std::begin(scanCodes), std::end(scanCodes), code) != std::end(scanCodes);
+    for (const key::ModifiedKey& k : key::modifiedKeys)
+        if (code == k.plain || code == k.shift || code == k.ctrl || code == k.alt) return true;
+    return code == key::backTab;
 }
 
 // ... and those Alt chords give.
 bool isAltCode(uint8_t code) {
-    return (code >= 16 && code <= 25) || (code >= 30 && code <= 38) || (code >= 44 && code <= 50) ||
-           (code >= 120 && code <= 131) || code == key::otherAltChord;
+    return key::altKeyOf(code) || code == key::otherAltChord;
 }
 
 Codes fed(KeyDecoder& decoder, std::string_view bytes) {

@@ -3,13 +3,14 @@
 // control key as its DOS code; an extended key as extendedKeyBase plus its scan code, which
 // the program delivers as 0 and then the scan code.
 
-// Beyond every Unicode character; the program knows the same value.
+// Beyond every Unicode character; the program knows the same value. An extended key is this
+// plus its scan code plus 256 times the modifiers held with it.
 export const extendedKeyBase = 0x110000;
 
 const controlKeys = { Enter: 13, Escape: 27, Backspace: 8, Tab: 9 };
 
-// Scan codes of the extended keys. With Alt they stay themselves, as a terminal delivers
-// them.
+// Scan codes of the extended keys alone; the modifiers held with one are handed over beside
+// it (see dosKeyOf), and the program gives it the code the PC keyboard gave.
 const extendedKeys = {
   F1: 59, F2: 60, F3: 61, F4: 62, F5: 63, F6: 64, F7: 65, F8: 66, F9: 67, F10: 68,
   F11: 133, F12: 134,
@@ -57,7 +58,11 @@ export function dosKeyOf(event) {
   const alt = event.altKey && !altGraph;
   const ctrl = event.ctrlKey && !altGraph;
 
-  if (key in extendedKeys) return extendedKeyBase + extendedKeys[key];
+  if (key in extendedKeys) {
+    // Shift 1, Alt 2, Ctrl 4: the bits of a terminal's modifier parameter, above the scan code.
+    const held = (event.shiftKey ? 1 : 0) | (alt ? 2 : 0) | (ctrl ? 4 : 0);
+    return extendedKeyBase + held * 256 + extendedKeys[key];
+  }
   if (alt) {
     if (!isCharacter(key) && !(key in controlKeys)) return null;
     const lower = key.toLowerCase();

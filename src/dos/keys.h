@@ -30,6 +30,8 @@ inline constexpr uint8_t down = 80;
 inline constexpr uint8_t pageDown = 81;
 inline constexpr uint8_t insert = 82;
 inline constexpr uint8_t del = 83;
+// Shift+Tab.
+inline constexpr uint8_t backTab = 15;
 // Alt with any key but a letter, a digit, - and =. DOS gave some of them codes that screens
 // act on (Alt+] gave 27, the code of Escape), so all of them get this one, which none does.
 inline constexpr uint8_t otherAltChord = 2;
@@ -62,6 +64,56 @@ constexpr std::optional<char> altKeyOf(unsigned scanCode) {
         if (scanCode >= row.firstCode && scanCode < row.firstCode + row.keys.size())
             return row.keys[scanCode - row.firstCode];
     return std::nullopt;
+}
+
+// Modifiers held with a function or editing key, as bits; the terminal's sequences number
+// them so (their modifier parameter less one), and the page hands them over so.
+inline constexpr unsigned shiftHeld = 1;
+inline constexpr unsigned altHeld = 2;
+inline constexpr unsigned ctrlHeld = 4;
+// xterm's Meta, which a terminal sends where it is asked to tell Alt from Meta: taken for Alt.
+inline constexpr unsigned metaHeld = 8;
+
+// The second codes the PC keyboard BIOS gave a function or editing key alone and with
+// Shift, Ctrl or Alt held. The editing keys had no code of their own with Shift: they gave
+// the plain key's.
+struct ModifiedKey {
+    uint8_t plain, shift, ctrl, alt;
+};
+inline constexpr ModifiedKey modifiedKeys[] = {
+    {f1, 84, 94, 104},          {f1 + 1, 85, 95, 105},
+    {f1 + 2, 86, 96, 106},      {f1 + 3, 87, 97, 107},
+    {f1 + 4, 88, 98, 108},      {f1 + 5, 89, 99, 109},
+    {f1 + 6, 90, 100, 110},     {f1 + 7, 91, 101, 111},
+    {f1 + 8, 92, 102, 112},     {f10, 93, 103, 113},
+    {f11, 135, 137, 139},       {f12, 136, 138, 140},
+    {home, home, 119, 151},     {up, up, 141, 152},
+    {pageUp, pageUp, 132, 153}, {left, left, 115, 155},
+    {right, right, 116, 157},   {end, end, 117, 159},
+    {down, down, 145, 160},     {pageDown, pageDown, 118, 161},
+    {insert, insert, 146, 162}, {del, del, 147, 163},
+};
+
+// The second code of a function or editing key with the modifiers held. Of several, Alt
+// counts before Ctrl and Ctrl before Shift, as the BIOS tested them.
+constexpr uint8_t withModifiers(uint8_t plain, unsigned held) {
+    for (const ModifiedKey& k : modifiedKeys) {
+        if (k.plain != plain) continue;
+        if (held & (altHeld | metaHeld)) return k.alt;
+        if (held & ctrlHeld) return k.ctrl;
+        if (held & shiftHeld) return k.shift;
+        return plain;
+    }
+    return plain;
+}
+
+// Every second code a backend delivers after extendedKey, for the checks of the screens
+// that act on them.
+constexpr bool isExtendedCode(unsigned code) {
+    if (code == otherAltChord || code == backTab || altKeyOf(code)) return true;
+    for (const ModifiedKey& k : modifiedKeys)
+        if (code == k.plain || code == k.shift || code == k.ctrl || code == k.alt) return true;
+    return false;
 }
 
 // Only a to z change; every other code stays as it is.

@@ -82,11 +82,20 @@ constexpr Named<int> tildeKeys[] = {
     {19, key::f1 + 7}, {20, key::f1 + 8}, {21, key::f10},     {23, key::f11},    {24, key::f12},
 };
 
-// The keys named by the final letter of a CSI or SS3 sequence; modifiers in the
-// parameters (`CSI 1;5A`) give the same key.
+// The keys named by the final letter of a CSI or SS3 sequence; modifiers held come in the
+// parameters (`CSI 1;5A`).
 constexpr Named<char> letterKeys[] = {
-    {'A', key::up},  {'B', key::down}, {'C', key::right},  {'D', key::left},   {'H', key::home},
-    {'F', key::end}, {'P', key::f1},   {'Q', key::f1 + 1}, {'R', key::f1 + 2}, {'S', key::f1 + 3},
+    {'A', key::up},     {'B', key::down},   {'C', key::right},   {'D', key::left},
+    {'H', key::home},   {'F', key::end},    {'P', key::f1},      {'Q', key::f1 + 1},
+    {'R', key::f1 + 2}, {'S', key::f1 + 3}, {'Z', key::backTab},
+};
+
+// rxvt names the modifiers of its editing keys by the final byte instead of `~`.
+constexpr Named<char> rxvtFinals[] = {
+    {'~', 0},
+    {'$', key::shiftHeld},
+    {'^', key::ctrlHeld},
+    {'@', key::ctrlHeld | key::shiftHeld},
 };
 
 // rxvt's shifted (CSI) and control (SS3) arrows, which carry no parameters.
@@ -114,6 +123,20 @@ int firstNumber(std::string_view parameters) {
     return number;
 }
 
+// The modifiers held, from xterm's modifier parameter (1 + the bits): the second parameter
+// of a CSI sequence, the digits before an SS3 sequence's final.
+unsigned modifiersOf(int parameter) {
+    return parameter > 1 ? static_cast<unsigned>(parameter - 1) : 0;
+}
+int secondNumber(std::string_view parameters) {
+    std::size_t semicolon = parameters.find(';');
+    return semicolon == std::string_view::npos ? 0 : firstNumber(parameters.substr(semicolon + 1));
+}
+
+Step modifiedKey(std::size_t used, uint8_t plain, unsigned held) {
+    return extended(used, key::withModifiers(plain, held));
+}
+
 // ESC [ parameters final, with the Linux console's ESC [ [ A to E for F1 to F5 and rxvt's
 // $ ^ @ finals for shifted and control editing keys.
 Step controlSequence(std::string_view in) {
@@ -136,12 +159,14 @@ Step controlSequence(std::string_view in) {
         // A private marker (`CSI ?`, `CSI >`) starts a report, never a key.
         if (!parameters.empty() && parameters[0] >= 0x3C) return dropped(used);
         if (parameters.empty()) {
-            if (auto k = lookUp(rxvtArrows, final)) return extended(used, *k);
+            if (auto k = lookUp(rxvtArrows, final)) return modifiedKey(used, *k, key::shiftHeld);
         }
-        if (final == '~' || final == '$' || final == '^' || final == '@') {
-            if (auto k = lookUp(tildeKeys, firstNumber(parameters))) return extended(used, *k);
+        unsigned held = modifiersOf(secondNumber(parameters));
+        if (auto rxvtHeld = lookUp(rxvtFinals, final)) {
+            if (auto k = lookUp(tildeKeys, firstNumber(parameters)))
+                return modifiedKey(used, *k, held | *rxvtHeld);
         } else if (auto k = lookUp(letterKeys, final)) {
-            return extended(used, *k);
+            return modifiedKey(used, *k, held);
         }
         return dropped(used);
     }
@@ -157,8 +182,10 @@ Step singleShift(std::string_view in) {
     if (i >= longestSequence) return {i, {}, 0, true};
     if (i == in.size()) return {};
     char final = in[i];
-    if (auto k = lookUp(letterKeys, final)) return extended(i + 1, *k);
-    if (auto k = lookUp(rxvtArrows, final); k && i == 2) return extended(i + 1, *k);
+    unsigned held = modifiersOf(firstNumber(in.substr(2, i - 2)));
+    if (auto k = lookUp(letterKeys, final)) return modifiedKey(i + 1, *k, held);
+    if (auto k = lookUp(rxvtArrows, final); k && i == 2)
+        return modifiedKey(i + 1, *k, key::ctrlHeld);
     if (auto code = lookUp(keypadCodes, final)) return character(i + 1, *code);
     if (final >= 0x40 && final <= 0x7E) return dropped(i + 1);
     return dropped(i);
@@ -219,12 +246,13 @@ Step sequenceOrEscape(std::string_view in, Context context) {
 // Alt held with the key the bytes begin with, after the Escape that announced it.
 Step altChord(std::string_view in, bool atPause) {
     if (in[0] == escapeByte) {
-        // Alt with a key that sends a sequence (rxvt's Alt+arrow) is a chord; Escape twice
-        // is the Escape key twice.
+        // Alt with a key that sends a sequence (rxvt's Alt+arrow) is that key with Alt;
+        // Escape twice is the Escape key twice.
         Step inner = sequenceOrEscape(in, {.escapeEndedRead = true, .atPause = atPause});
         if (inner.used == 0) return {};
         if (inner.used == 1) return character(1, key::escape);
         if (inner.count == 0) return {1 + inner.used, {}, 0, inner.overlong};
+        if (inner.count == 2) return modifiedKey(1 + inner.used, inner.codes[1], key::altHeld);
         return extended(1 + inner.used, key::otherAltChord);
     }
     Step inner = plainKey(in);

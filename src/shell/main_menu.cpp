@@ -132,6 +132,31 @@ constexpr bool keysAreTheHighlightedLetters() {
 static_assert(everyLessonHasItsLine(), "one menu line for every lesson of the table");
 static_assert(keysAreTheHighlightedLetters(), "each line is run by its own highlighted letter");
 
+// The hotkeys an extended key reaches too, since the menu takes an extended key's second
+// code as it takes any key's (PgUp, 0 and 73, is I; Shift+F1, 0 and 84, is T; Ctrl+Left, 0
+// and 115, is s). A new line on a letter that an extended key gives would be opened by that
+// key without anyone choosing it: the check below fails until the letter is listed here.
+constexpr std::string_view hotkeysExtendedKeysReach = "AUPLOSVBCKG012ZMNTI";
+
+constexpr bool extendedKeysReachTheListedHotkeysOnly() {
+    std::size_t reached = 0;
+    for (const MenuLine& line : menuLines) {
+        bool byExtendedKey = false;
+        for (unsigned code = 0; code < 256; ++code)
+            byExtendedKey =
+                byExtendedKey || (key::isExtendedCode(code) &&
+                                  key::upperCase(static_cast<uint8_t>(code)) == line.key);
+        bool listed =
+            hotkeysExtendedKeysReach.find(static_cast<char>(line.key)) != std::string_view::npos;
+        if (byExtendedKey != listed) return false;
+        reached += listed;
+    }
+    return reached == hotkeysExtendedKeysReach.size();
+}
+
+static_assert(extendedKeysReachTheListedHotkeysOnly(),
+              "the hotkeys that extended keys reach are those listed beside the menu");
+
 constexpr auto menuHotkeys = [] {
     std::array<uint8_t, menuLines.size()> keys{};
     std::transform(menuLines.begin(), menuLines.end(), keys.begin(),

@@ -11,8 +11,9 @@ namespace tasto {
 
 namespace {
 
-// How the page hands over an extended key: this plus its scan code, beyond every Unicode
-// character (web/keys.js). Not the journal's extendedKeyBase of dos/exercise_record.h.
+// How the page hands over an extended key: this plus its scan code plus 256 times the
+// modifiers held (key::shiftHeld, altHeld, ctrlHeld), beyond every Unicode character
+// (web/keys.js). Not the journal's extendedKeyBase of dos/exercise_record.h.
 constexpr int pageExtendedKeyBase = 0x110000;
 
 // clang-format off
@@ -50,7 +51,9 @@ void takeKeys(std::vector<uint8_t>& codes) {
     for (int key = webTakeKey(); key >= 0; key = webTakeKey()) {
         if (key >= pageExtendedKeyBase) {
             codes.push_back(key::extendedKey);
-            codes.push_back(static_cast<uint8_t>(key - pageExtendedKeyBase));
+            int extended = key - pageExtendedKeyBase;
+            codes.push_back(key::withModifiers(static_cast<uint8_t>(extended & 0xFF),
+                                               static_cast<unsigned>(extended >> 8)));
         } else if (key > 0 && key < 32) {
             codes.push_back(static_cast<uint8_t>(key));
         } else if (auto code = unicodeToCp852(static_cast<char32_t>(key))) {

@@ -120,6 +120,30 @@ TEST(EndToEnd, AnAltChordInADrillIsTwoWrongKeysAndTheTypingGoesOn) {
         << run.screen().rowWith("Broj grešaka:");
 }
 
+// The menu takes an extended key's second code as any key's, as DOS did: Shift+F1 gives
+// 0 and 84, which is T, and Ctrl+Left 0 and 115, which is s, from xterm's modifier sequences.
+TEST(EndToEnd, ModifiedFunctionAndArrowKeysOpenTheScreensTheirCodesName) {
+    struct Chord {
+        const char* name;
+        const char* bytes;
+        const char* shown;
+    };
+    const Chord chords[] = {
+        {"Shift+F1", "\x1b[1;2P", "Točno vrijeme:"},
+        {"Ctrl+Left", "\x1b[1;5D", "Za početak pritisnite <SPACE> !"},
+    };
+    WorkingDirectory dir;
+    for (const Chord& chord : chords) {
+        PtySession run(dir.path());
+        ASSERT_TRUE(run.waitUntil(titleShown));
+        run.send("\r");
+        ASSERT_TRUE(run.waitUntil(mainMenuShown));
+        run.send(chord.bytes);
+        EXPECT_TRUE(run.waitUntil([&](const VtermScreen& s) { return s.shows(chord.shown); }))
+            << chord.name;
+    }
+}
+
 TEST(EndToEnd, TheCursorShowsWhileALineIsTypedIn) {
     WorkingDirectory dir;
     PtySession run(dir.path());

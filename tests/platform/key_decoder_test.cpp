@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <random>
 #include <set>
 #include <string>
@@ -67,12 +68,13 @@ TEST(KeyDecoder, ReadsTheSequencesTerminalsSend) {
         {"xterm F10", "\x1b[21~", {0, 68}},
         {"xterm F11", "\x1b[23~", {0, 133}},
         {"xterm F12", "\x1b[24~", {0, 134}},
-        // modifiers give the same key
-        {"xterm ctrl up", "\x1b[1;5A", {0, 72}},
-        {"xterm shift F1", "\x1b[1;2P", {0, 59}},
-        {"xterm ctrl delete", "\x1b[3;5~", {0, 83}},
-        {"xterm shift F10", "\x1b[21;2~", {0, 68}},
-        {"old xterm shift F1", "\x1bO2P", {0, 59}},
+        // modifiers give the codes the PC keyboard gave
+        {"xterm ctrl up", "\x1b[1;5A", {0, 141}},
+        {"xterm shift F1", "\x1b[1;2P", {0, 84}},
+        {"xterm ctrl delete", "\x1b[3;5~", {0, 147}},
+        {"xterm shift F10", "\x1b[21;2~", {0, 93}},
+        {"old xterm shift F1", "\x1bO2P", {0, 84}},
+        {"xterm shift tab", "\x1b[Z", {0, 15}},
         // tmux and screen
         {"tmux home", "\x1b[1~", {0, 71}},
         {"tmux end", "\x1b[4~", {0, 79}},
@@ -83,10 +85,10 @@ TEST(KeyDecoder, ReadsTheSequencesTerminalsSend) {
         {"rxvt F1", "\x1b[11~", {0, 59}},
         {"rxvt F3", "\x1b[13~", {0, 61}},
         {"rxvt shift up", "\x1b[a", {0, 72}},
-        {"rxvt ctrl left", "\x1bOd", {0, 75}},
+        {"rxvt ctrl left", "\x1bOd", {0, 115}},
         {"rxvt shift delete", "\x1b[3$", {0, 83}},
-        {"rxvt ctrl page up", "\x1b[5^", {0, 73}},
-        {"rxvt ctrl shift home", "\x1b[7@", {0, 71}},
+        {"rxvt ctrl page up", "\x1b[5^", {0, 132}},
+        {"rxvt ctrl shift home", "\x1b[7@", {0, 119}},
         // the Linux console
         {"linux F1", "\x1b[[A", {0, 59}},
         {"linux F5", "\x1b[[E", {0, 63}},
@@ -100,10 +102,56 @@ TEST(KeyDecoder, ReadsTheSequencesTerminalsSend) {
     for (const SequenceCase& c : cases) EXPECT_EQ(decode(c.bytes), c.codes) << c.terminal;
 }
 
+// xterm's modifier parameter is 1 + Shift 1 + Alt 2 + Ctrl 4 (+ Meta 8, taken for Alt).
+TEST(KeyDecoder, ModifiedFunctionAndEditingKeysGiveTheirOwnCodes) {
+    struct Modified {
+        const char* key;
+        std::string plain;  // the sequence, with %d where the modifier parameter goes
+        int shift, ctrl, alt;
+    };
+    // The second codes after 0, as the PC keyboard BIOS gave them: the editing keys had no
+    // code of their own with Shift.
+    const Modified keys[] = {
+        {"F1", "\x1b[1;%dP", 84, 94, 104},      {"F2", "\x1b[1;%dQ", 85, 95, 105},
+        {"F4", "\x1b[1;%dS", 87, 97, 107},      {"F5", "\x1b[15;%d~", 88, 98, 108},
+        {"F9", "\x1b[20;%d~", 92, 102, 112},    {"F10", "\x1b[21;%d~", 93, 103, 113},
+        {"F11", "\x1b[23;%d~", 135, 137, 139},  {"F12", "\x1b[24;%d~", 136, 138, 140},
+        {"Left", "\x1b[1;%dD", 75, 115, 155},   {"Right", "\x1b[1;%dC", 77, 116, 157},
+        {"Up", "\x1b[1;%dA", 72, 141, 152},     {"Down", "\x1b[1;%dB", 80, 145, 160},
+        {"Home", "\x1b[1;%dH", 71, 119, 151},   {"End", "\x1b[1;%dF", 79, 117, 159},
+        {"PgUp", "\x1b[5;%d~", 73, 132, 153},   {"PgDn", "\x1b[6;%d~", 81, 118, 161},
+        {"Insert", "\x1b[2;%d~", 82, 146, 162}, {"Delete", "\x1b[3;%d~", 83, 147, 163},
+    };
+    auto with = [](const std::string& pattern, int parameter) {
+        char bytes[32];
+        std::snprintf(bytes, sizeof bytes, pattern.c_str(), parameter);
+        return decode(bytes);
+    };
+    for (const Modified& k : keys) {
+        auto codes = [](int code) { return Codes{0, static_cast<uint8_t>(code)}; };
+        EXPECT_EQ(with(k.plain, 2), codes(k.shift)) << "Shift+" << k.key;
+        EXPECT_EQ(with(k.plain, 5), codes(k.ctrl)) << "Ctrl+" << k.key;
+        EXPECT_EQ(with(k.plain, 3), codes(k.alt)) << "Alt+" << k.key;
+        EXPECT_EQ(with(k.plain, 9), codes(k.alt)) << "Meta+" << k.key;
+        // Of several, Alt before Ctrl before Shift.
+        EXPECT_EQ(with(k.plain, 6), codes(k.ctrl)) << "Ctrl+Shift+" << k.key;
+        EXPECT_EQ(with(k.plain, 7), codes(k.alt)) << "Ctrl+Alt+" << k.key;
+    }
+    // F1 to F10 in a row: Shift 84-93, Ctrl 94-103, Alt 104-113.
+    const char* fKeys[] = {"\x1bO%dP",    "\x1bO%dQ",    "\x1bO%dR",    "\x1bO%dS",
+                           "\x1b[15;%d~", "\x1b[17;%d~", "\x1b[18;%d~", "\x1b[19;%d~",
+                           "\x1b[20;%d~", "\x1b[21;%d~"};
+    for (int n = 0; n < 10; ++n) {
+        EXPECT_EQ(with(fKeys[n], 2), (Codes{0, static_cast<uint8_t>(84 + n)}))
+            << "Shift+F" << n + 1;
+        EXPECT_EQ(with(fKeys[n], 5), (Codes{0, static_cast<uint8_t>(94 + n)})) << "Ctrl+F" << n + 1;
+        EXPECT_EQ(with(fKeys[n], 3), (Codes{0, static_cast<uint8_t>(104 + n)})) << "Alt+F" << n + 1;
+    }
+}
+
 TEST(KeyDecoder, SwallowsUnknownSequencesWhole) {
     const char* unknown[] = {
         "\x1b[E",         // keypad 5
-        "\x1b[Z",         // shift+tab
         "\x1b[25~",       // rxvt shift F3
         "\x1b[200~",      // paste start
         "\x1b[27;5;13~",  // xterm's modified Enter
@@ -183,7 +231,7 @@ TEST(KeyDecoder, MakesAnAltChordOnlyOfEscapeAndAKeyInOneRead) {
         {"Alt+] and Alt+[", {"\x1b]\x1b["}, {0, 2, 0, 2}},
         {"Alt+Enter, Alt+Backspace", {"\x1b\r\x1b\x7f"}, {0, 2, 0, 2}},
         {"Alt+č, its bytes cut by the reads", {"\x1b\xc4", "\x8d"}, {0, 2}},
-        {"rxvt's Alt+Up, cut by the reads", {"\x1b\x1b", "[A"}, {0, 2}},
+        {"rxvt's Alt+Up, cut by the reads", {"\x1b\x1b", "[A"}, {0, 152}},
         {"a paste holding Escape and a letter", {"ab\x1bxcd"}, {'a', 'b', 0, 45, 'c', 'd'}},
         // Escape pressed by a person, with the next key close behind
         {"Escape, x", {"\x1b", "x"}, {27, 'x'}},
@@ -220,7 +268,7 @@ TEST(KeyDecoder, JoinsSequencesAndLettersSplitAcrossReads) {
         {"\xc4", "\x8d"},
         {"\xf0\x9f", "\x98\x80", "z"},
     };
-    const Codes expected[] = {{0, 68}, {0, 72}, {0, 59}, {0, 60}, {'x', 0, 80}, {159}, {'z'}};
+    const Codes expected[] = {{0, 68}, {0, 141}, {0, 59}, {0, 60}, {'x', 0, 80}, {159}, {'z'}};
     for (std::size_t i = 0; i < std::size(pieces); ++i) {
         KeyDecoder decoder;
         Codes codes;
@@ -260,13 +308,31 @@ std::string randomInput(std::mt19937& random) {
     return input;
 }
 
-// The second codes of the extended keys that sequences give, and those Alt chords give.
-const std::set<uint8_t> sequenceCodes = {59,  60, 61, 62, 63, 64, 65, 66, 67, 68, 133,
-                                         134, 71, 72, 73, 75, 77, 79, 80, 81, 82, 83};
+std::set<uint8_t> codesIn(std::initializer_list<std::pair<int, int>> ranges) {
+    std::set<uint8_t> codes;
+    for (auto [first, last] : ranges)
+        for (int code = first; code <= last; ++code) codes.insert(static_cast<uint8_t>(code));
+    return codes;
+}
+
+// The second codes of the extended keys that sequences give (Shift+Tab, the function and
+// editing keys alone and with modifiers), and those Alt chords give.
+const std::set<uint8_t> sequenceCodes = codesIn({{15, 15},
+                                                 {59, 68},
+                                                 {71, 73},
+                                                 {75, 75},
+                                                 {77, 77},
+                                                 {79, 113},
+                                                 {115, 119},
+                                                 {132, 141},
+                                                 {145, 147},
+                                                 {151, 153},
+                                                 {155, 155},
+                                                 {157, 157},
+                                                 {159, 163}});
 std::set<uint8_t> sequenceAndAltCodes() {
     std::set<uint8_t> codes = sequenceCodes;
-    for (auto [first, last] : {std::pair{16, 25}, {30, 38}, {44, 50}, {120, 131}, {2, 2}})
-        for (int code = first; code <= last; ++code) codes.insert(static_cast<uint8_t>(code));
+    codes.merge(codesIn({{16, 25}, {30, 38}, {44, 50}, {120, 131}, {2, 2}}));
     return codes;
 }
 

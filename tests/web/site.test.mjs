@@ -168,3 +168,22 @@ test('a password set from the menu is asked for after a reload, also without a n
   await waitForText(page, 'Program za učenje slijepog tipkanja');
   assert.deepEqual(errors, []);
 });
+
+// The page hands over the modifiers of an extended key as a terminal does: Shift+F1 gives the
+// PC keyboard's 0 and 84, which the menu takes for T (the clock), Ctrl+Left 0 and 115, s.
+test('modified function and arrow keys open the screens their codes name', async () => {
+  const chords = [
+    { modifier: 'Shift', key: 'F1', shown: 'Točno vrijeme:' },
+    { modifier: 'Control', key: 'ArrowLeft', shown: 'Za početak pritisnite <SPACE> !' },
+  ];
+  for (const { modifier, key, shown } of chords) {
+    const { page, errors } = await visit(browser, server.address);
+    await toMainMenu(page);
+    await page.keyboard.down(modifier);
+    await page.keyboard.press(key);
+    await page.keyboard.up(modifier);
+    await waitForText(page, shown);
+    assert.deepEqual(errors, [], `${modifier}+${key}`);
+    await page.close();
+  }
+});
