@@ -85,6 +85,10 @@ public:
     // CP852 code, an extended key as 0 and then its scan code. Returns with none when the
     // time is up, or sooner when the display changed (see takeChange).
     virtual void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) = 0;
+    // How long the program has been stopped in all (Ctrl+Z until it was brought back): time
+    // in which nobody typed, which the exercises leave out. A display that cannot stop the
+    // program keeps the default.
+    virtual Milliseconds timeStopped() { return Milliseconds(0); }
 };
 
 class Speaker {

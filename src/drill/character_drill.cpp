@@ -67,7 +67,8 @@ ExpectedCodes deal(const DrillSetup& setup) {
     return expected;
 }
 
-int16_t typeDealtLine(const ExpectedCodes& expected, DaySeconds start, TypingFigures& typing) {
+int16_t typeDealtLine(const ExpectedCodes& expected, const ExerciseStart& start,
+                      TypingFigures& typing) {
     int16_t errorCount = 0;
     moveCursor(5, 14);
     for (int position = 1; position <= typedPositions; ++position) {
@@ -84,12 +85,12 @@ int16_t typeDealtLine(const ExpectedCodes& expected, DaySeconds start, TypingFig
 void runCharacterDrill(const DrillSetup& setup) {
     do {
         if (!showStartScreen(setup)) return;
-        DaySeconds start = secondsOfDay();
+        ExerciseStart start = startExercise();
         ExpectedCodes expected = deal(setup);
         TypingFigures typing(readMillisecondClock());
         int16_t errorCount = typeDealtLine(expected, start, typing);
         // The rates count all 35 keys, also when Escape cut the typing short.
-        int32_t duration = resultDuration(start, secondsOfDay());
+        int32_t duration = resultDuration(start);
         ShownResults shown = showResults(errorCount, duration, typedPositions);
         journalResults(setup.identity, shown, showRating(drillRating, errorCount, duration),
                        typing);

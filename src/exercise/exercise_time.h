@@ -13,11 +13,26 @@ inline constexpr int32_t secondsPerDay = 86'400;
 // time of day than it started; it gets the day back, never a negative duration.
 int32_t elapsedSeconds(DaySeconds start, DaySeconds end);
 
-// The seconds since `start`, on the clock now.
-int32_t secondsSince(DaySeconds start);
+// When an exercise began: the time of day, and how long the program had been stopped
+// (Ctrl+Z) by then.
+struct ExerciseStart {
+    DaySeconds time = 0;
+    Milliseconds stoppedBefore{0};
+};
 
-// The duration the results show and divide by: an exercise over within the second it
-// began counts as one second.
-int32_t resultDuration(DaySeconds start, DaySeconds end);
+// An exercise beginning now.
+ExerciseStart startExercise();
+
+// The seconds an exercise has run from `start` to `end`, less the whole seconds the program
+// was stopped meanwhile, in which nobody typed.
+int32_t runningSeconds(DaySeconds start, DaySeconds end, int32_t secondsStopped);
+
+// The duration the results show and divide by: as runningSeconds, but an exercise over
+// within the second it began counts as one second.
+int32_t resultDuration(DaySeconds start, DaySeconds end, int32_t secondsStopped);
+
+// The same for an exercise that began at `start` and runs or ends now.
+int32_t secondsSince(const ExerciseStart& start);
+int32_t resultDuration(const ExerciseStart& start);
 
 }  // namespace tasto

@@ -24,8 +24,8 @@ void drawPointer(int column, int previousColumn, int topRow) {
 
 // The pointer on the five rows above `typedRow`, at the screen column of the position to
 // be typed; the meter on the middle row. The whole screen is the window meanwhile.
-void drawPointerAndMeter(DaySeconds start, int pointerColumn, int previousColumn, int typedRow,
-                         int32_t keys) {
+void drawPointerAndMeter(const ExerciseStart& start, int pointerColumn, int previousColumn,
+                         int typedRow, int32_t keys) {
     KeptWindow caller;
     setWindow(1, 1, 80, 25);
     int topRow = typedRow - 5;
@@ -39,12 +39,12 @@ void drawPointerAndMeter(DaySeconds start, int pointerColumn, int previousColumn
 
 }  // namespace
 
-void showPointerAndMeter(DaySeconds start, int position) {
+void showPointerAndMeter(const ExerciseStart& start, int position) {
     // Positions stand two columns apart, a character and its blank, on the typed row 14.
     drawPointerAndMeter(start, 2 * position + 3, 2 * position + 1, 14, position);
 }
 
-void showSentencePointerAndMeter(DaySeconds start, int column, int32_t keyNumber) {
+void showSentencePointerAndMeter(const ExerciseStart& start, int column, int32_t keyNumber) {
     Window typing = consoleScreen().window();
     int pointerColumn = typing.left + column - 1;
     drawPointerAndMeter(start, pointerColumn, pointerColumn - 1, typing.top, keyNumber);

@@ -49,7 +49,9 @@ void PosixTerminal::takeSignals() {
     if (tty_.takeResize()) changed_ = true;
     bool fromOutside = tty_.takeStopRequest();
     if (suspendTyped_ || fromOutside) {
+        SteadyClock::time_point stopped = SteadyClock::now();
         tty_.suspend(suspendTyped_);
+        timeStopped_ += std::chrono::duration_cast<Milliseconds>(SteadyClock::now() - stopped);
         suspendTyped_ = false;
         terminalLost();
     }

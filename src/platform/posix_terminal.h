@@ -33,6 +33,7 @@ public:
     void clear() override;
     void ringBell() override;
     void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) override;
+    Milliseconds timeStopped() override { return timeStopped_; }
 
 private:
     using SteadyClock = std::chrono::steady_clock;
@@ -57,6 +58,8 @@ private:
     bool cleared_ = false;
     // Ctrl+Z came among the keys.
     bool suspendTyped_ = false;
+    // The time spent stopped by Ctrl+Z or SIGTSTP, from the stop until the program went on.
+    Milliseconds timeStopped_{0};
     // Where the way out puts the prompt, as prepareWayOut takes it; it is prepared again
     // only when that changes. -1 before anything is drawn: nothing to give back then.
     int wayOutPlace_ = -1;

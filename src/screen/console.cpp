@@ -158,6 +158,10 @@ Milliseconds readMillisecondClock() {
     return console().devices.clock.monotonic();
 }
 
+Milliseconds timeStopped() {
+    return console().devices.terminal.timeStopped();
+}
+
 void keepInJournal(const ExerciseRecord& exercise) {
     if (ExerciseJournal* journal = console().devices.journal) journal->record(exercise);
 }

@@ -93,6 +93,8 @@ void pauseMs(unsigned milliseconds);
 TimeOfDay readClock();
 // The clock's monotonic reading, for measuring in milliseconds.
 Milliseconds readMillisecondClock();
+// How long the program has been stopped in all since it started.
+Milliseconds timeStopped();
 
 // Hands a finished exercise to the journal of the bound devices; nothing without one.
 void keepInJournal(const ExerciseRecord& exercise);

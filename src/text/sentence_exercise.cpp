@@ -89,8 +89,8 @@ struct TypedLine {
 };
 
 // Earlier lines count as 59 keys each in the live rate.
-TypedLine typeLine(const Text& line, int16_t lineNumber, DaySeconds start, int16_t& errorCount,
-                   TypingFigures& typing) {
+TypedLine typeLine(const Text& line, int16_t lineNumber, const ExerciseStart& start,
+                   int16_t& errorCount, TypingFigures& typing) {
     for (int16_t position = 1;; ++position) {
         useTypingWindow();
         moveCursor(position, 1);
@@ -117,7 +117,7 @@ void runPass(const PracticeText& text, const Text& header) {
     showExerciseScreen(header);
     int16_t errorCount = 0;
     // The clock starts before the first line is shown.
-    DaySeconds start = secondsOfDay();
+    ExerciseStart start = startExercise();
     TypingFigures typing(readMillisecondClock());
     std::optional<DisplayCursor> displayCursor;
     int16_t lineNumber = 0;
@@ -134,7 +134,7 @@ void runPass(const PracticeText& text, const Text& header) {
     // A text typed to its end counts one key more than its characters, as every finished
     // line leaves the position at 60.
     int32_t keyCount = (lineNumber - 1) * practiceLineLength + typed.nextPosition;
-    int32_t duration = resultDuration(start, secondsOfDay());
+    int32_t duration = resultDuration(start);
     ShownResults shown = showResults(errorCount, duration, keyCount);
     std::string_view rating = showRating(
         sentenceRating, errorCount, roundToWhole(static_cast<double>(duration) / keyCount * 10));

@@ -37,7 +37,7 @@ struct Measurement {
 // is echoed as it comes, control codes acting, the final Enter included.
 Measurement measure() {
     useTypingWindow();
-    DaySeconds start = secondsOfDay();
+    ExerciseStart start = startExercise();
     Measurement result;
     uint8_t code;
     do {

@@ -77,6 +77,21 @@ TEST(CharacterDrill, DealScreenShowsTheLineAndWaitsInTheTypedLine) {
     EXPECT_EQ(run.cursorRow(), 14);
 }
 
+// Nobody types while the program is stopped: the whole seconds stopped are left out of the
+// duration, the rates and the live meter.
+TEST(CharacterDrill, TimeStoppedByCtrlZCountsNeitherInTheDurationNorInTheRates) {
+    Session run = lowercaseDrill();
+    run.wait(3);
+    typeDealt(run, 1, 10);
+    run.stop(60.7).wait(1);
+    typeDealt(run, 11, 11);
+    EXPECT_EQ(run.text(3, 11, 5), "[180]") << "position 12 after 64.7 s, 60 of them stopped";
+    run.wait(4);
+    typeDealt(run, 12);
+    EXPECT_EQ(run.text(3, 18, 25), "Trajanje vježbe:   8 sek ");
+    EXPECT_EQ(run.text(3, 20, 23), "Tipki na minutu:   263 ");
+}
+
 TEST(CharacterDrill, TypedWithoutErrorsInEightSeconds) {
     Session run = lowercaseDrill();
     run.wait(8);

@@ -6,7 +6,9 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "e2e/tasto_screens.h"
@@ -142,6 +144,33 @@ TEST(Suspend, CtrlZAndSIGTSTPStopWithTheTerminalGivenBackAndResumeAsTheyWere) {
         })) << way
             << ": no main menu after the resume";
     }
+}
+
+// Nobody types while the program is stopped: a drill stopped for three seconds and typed
+// at once around the stop takes a second or two, not five.
+TEST(Suspend, TheTimeStoppedCountsNotInAnExercise) {
+    WorkingDirectory dir;
+    PtySession run(dir.path(), asAJob());
+    ASSERT_TRUE(run.waitUntil(titleShown));
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    run.send("z");  // no error signals to wait out
+    ASSERT_TRUE(
+        run.waitUntil([](const VtermScreen& s) { return s.shows("Zvučni signali: Isključeno"); }));
+    ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
+    run.send("\x1a");
+    ASSERT_TRUE(run.waitForStop());
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    run.resume();
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.shows("Iza svaka 3 znaka"); }));
+    std::string dealt;
+    for (int position = 1; position <= 35; ++position)
+        dealt += run.screen().text(2 * position + 3, 8, 1);
+    run.send(dealt);
+    ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.shows("Trajanje vježbe:"); }));
+    std::string row = run.screen().rowWith("Trajanje vježbe:");
+    int seconds = std::stoi(row.substr(row.find(':') + 1));
+    EXPECT_LE(seconds, 2) << row;
 }
 
 TEST(Suspend, AStopFromElsewhereLeavesTheProgramWorkingAfterIt) {

@@ -108,7 +108,7 @@ protected:
 
 TEST_F(SentencePointerAndMeter, DrawsBelowTheDisplayAndReturnsToTheTypingWindow) {
     setClock(100);
-    showSentencePointerAndMeter(100, 4, 123);
+    showSentencePointerAndMeter({.time = 100}, 4, 123);
     EXPECT_EQ(text(11, 10, 4), "x ▲x");
     EXPECT_EQ(text(11, 11, 4), "x │x");
     EXPECT_EQ(text(11, 13, 4), "x │x");
@@ -122,7 +122,7 @@ TEST_F(SentencePointerAndMeter, DrawsBelowTheDisplayAndReturnsToTheTypingWindow)
 
 TEST_F(SentencePointerAndMeter, RateOfTheLastLineStaysRightIn32Bits) {
     setClock(101);
-    showSentencePointerAndMeter(100, 59, 298 * 59 + 59);
+    showSentencePointerAndMeter({.time = 100}, 59, 298 * 59 + 59);
     EXPECT_EQ(text(3, 12, 9), "[1058460]");
     EXPECT_EQ(text(12 + 50, 12, 4), "▓▒░ ");
     EXPECT_EQ(text(66, 10, 4), "x ▲x");
@@ -131,7 +131,7 @@ TEST_F(SentencePointerAndMeter, RateOfTheLastLineStaysRightIn32Bits) {
 TEST_F(SentencePointerAndMeter, SwitchedOffTheRowIsStillClearedFromColumn9) {
     runState().settings.speedMeterOn = false;
     setClock(160);
-    showSentencePointerAndMeter(100, 1, 2);
+    showSentencePointerAndMeter({.time = 100}, 1, 2);
     EXPECT_EQ(text(1, 12, 11), "xxxxxxxx │ ");  // the pointer's shaft at column 10
     EXPECT_EQ(text(68, 12, 2), " x");
 }

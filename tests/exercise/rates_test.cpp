@@ -53,9 +53,20 @@ TEST(ExerciseTime, GetsTheDayBackOverMidnight) {
     EXPECT_EQ(elapsedSeconds(86398, 6), 8);
     EXPECT_EQ(elapsedSeconds(86399, 0), 1);
     EXPECT_EQ(elapsedSeconds(500, 500), 0);
-    EXPECT_EQ(resultDuration(500, 500), 1);
-    EXPECT_EQ(resultDuration(86399, 86399), 1);
-    EXPECT_EQ(resultDuration(86390, 5), 15);
+    EXPECT_EQ(resultDuration(500, 500, 0), 1);
+    EXPECT_EQ(resultDuration(86399, 86399, 0), 1);
+    EXPECT_EQ(resultDuration(86390, 5, 0), 15);
+}
+
+TEST(ExerciseTime, LeavesOutTheSecondsStopped) {
+    EXPECT_EQ(runningSeconds(100, 170, 60), 10);
+    EXPECT_EQ(runningSeconds(86390, 70, 60), 20);  // over midnight too
+    EXPECT_EQ(runningSeconds(100, 105, 5), 0);
+    EXPECT_EQ(resultDuration(100, 105, 5), 1);
+    // A stop longer than the clock says has passed (the clock set back meanwhile) gives no
+    // negative time.
+    EXPECT_EQ(runningSeconds(100, 110, 30), 0);
+    EXPECT_EQ(resultDuration(100, 110, 30), 1);
 }
 
 }  // namespace

@@ -34,7 +34,11 @@ struct Session::State final : Terminal, Speaker, Clock {
     struct Pause {
         long remainingMs;
     };
-    using Event = std::variant<uint8_t, Pause>;
+    // The program stopped (Ctrl+Z) at a wait for keys, and brought back after this long.
+    struct Stop {
+        long ms;
+    };
+    using Event = std::variant<uint8_t, Pause, Stop>;
 
     std::mutex mutex;
     std::condition_variable changed;
@@ -45,6 +49,7 @@ struct Session::State final : Terminal, Speaker, Clock {
     std::deque<Event> script;
     long startMs = 0;
     long elapsed = 0;
+    long stoppedMs = 0;
     TextScreen shown;
     int frameCount = 0;
     int changedFrameCount = 0;
@@ -72,6 +77,11 @@ struct Session::State final : Terminal, Speaker, Clock {
 
     void ringBell() override { ++bellCount; }
 
+    Milliseconds timeStopped() override {
+        std::lock_guard lock(mutex);
+        return Milliseconds(stoppedMs);
+    }
+
     void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) override {
         if (std::optional<uint8_t> code = readKey(timeout)) codes.push_back(*code);
     }
@@ -86,6 +96,12 @@ struct Session::State final : Terminal, Speaker, Clock {
                     uint8_t result = *code;
                     script.pop_front();
                     return result;
+                }
+                if (auto* stop = std::get_if<Stop>(&next)) {
+                    elapsed += stop->ms;
+                    stoppedMs += stop->ms;
+                    script.pop_front();
+                    continue;
                 }
                 auto& pause = std::get<Pause>(next);
                 if (budget >= 0 && budget < pause.remainingMs) {
@@ -247,6 +263,15 @@ Session& Session::waitMs(long milliseconds) {
         state_->elapsed += std::get<State::Pause>(state_->script.back()).remainingMs;
         state_->script.pop_back();
     }
+    return *this;
+}
+
+Session& Session::stop(double seconds) {
+    {
+        std::lock_guard lock(state_->mutex);
+        state_->script.emplace_back(State::Stop{static_cast<long>(seconds * 1000 + 0.5)});
+    }
+    state_->runProgram();
     return *this;
 }
 

@@ -65,6 +65,9 @@ public:
     // Lets time pass on the session clock.
     Session& wait(double seconds);
     Session& waitMs(long milliseconds);
+    // The program stopped (Ctrl+Z) at its next wait for keys and brought back (fg) after
+    // this long: the clocks move on, and the terminal counts the time stopped.
+    Session& stop(double seconds);
     // Sets the session clock as a user setting the system clock would: a wait already
     // under way still runs for its own length.
     Session& setClock(TimeOfDay time);

@@ -89,6 +89,16 @@ TEST(SpeedTest, HundredKeysOverAMinute) {
     EXPECT_EQ(summary.wordsPerMinute, "Riječi po minuti:      20");
 }
 
+TEST(SpeedTest, TimeStoppedByCtrlZIsNotMeasured) {
+    Session run = measuring();
+    run.keys(std::string(50, 'a')).wait(30).stop(125.5).keys(std::string(49, 'a')).wait(30);
+    run.keys("\r");
+    EXPECT_EQ(meter(run), "[100]" + repeated("█", 6) + "▓▒░");
+    Summary summary = summaryOf(run);
+    EXPECT_EQ(summary.duration, "Mjerenje je trajalo: 60 sek");
+    EXPECT_EQ(summary.keysPerMinute, "Tipki po minuti:      100");
+}
+
 TEST(SpeedTest, BarGetsItsFirstBlockAtFifteen) {
     Session run = measuring();
     run.keys(std::string(13, 'a')).wait(60).keys("a");
