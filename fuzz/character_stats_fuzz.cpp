@@ -1,7 +1,8 @@
-// Whatever the blob of a journal row holds: the reader never reads past it, takes only a
-// blob in the one form the program writes (characters and keys in order, a character never
-// typed right more often than it was due), and a blob it takes is, byte for byte, the blob
-// the program writes for the figures read from it.
+// Whatever the blobs of a journal row hold: the reader never reads past them, takes only
+// blobs of the forms the program writes or wrote (characters, pairs and keys in order, a
+// character never typed right or missed more often than it was due), and a blob it takes
+// in the form it writes now is, byte for byte, the blob the program writes for the figures
+// read from it.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,7 @@
 
 #include "fuzz_check.h"
 #include "journal/character_stats_codec.h"
+#include "journal/pair_stats_codec.h"
 
 namespace tasto {
 namespace {
@@ -39,6 +41,7 @@ std::optional<std::vector<CharacterRecord>> asRecorded(const StoredCharacters& s
                                static_cast<int32_t>(c.expected),
                                static_cast<int32_t>(c.typedRight),
                                static_cast<int32_t>(c.missed),
+                               static_cast<int32_t>(c.missedOccurrences),
                                c.msToTypeRight,
                                {}};
         for (const StoredTypedInstead& typed : stored.typedInstead(c)) {
@@ -51,22 +54,25 @@ std::optional<std::vector<CharacterRecord>> asRecorded(const StoredCharacters& s
     return records;
 }
 
-void checkBlob(std::span<const uint8_t> bytes) {
+void checkCharacters(std::span<const uint8_t> bytes, CharacterForm form) {
     StoredCharacters stored;
-    if (!decodeCharacters(bytes, stored)) return;
-    std::size_t pairs = 0;
+    if (!decodeCharacters(bytes, form, stored)) return;
+    std::size_t keys = 0;
     for (std::size_t i = 0; i < stored.characters.size(); ++i) {
         const StoredCharacter& c = stored.characters[i];
         fuzzCheck(i == 0 || stored.characters[i - 1].character < c.character,
                   "characters come in order, each once");
         fuzzCheck(c.typedRight <= c.expected, "never typed right more often than due");
-        fuzzCheck(c.firstPair == pairs, "a character's keys follow the ones before");
-        pairs += c.pairCount;
+        fuzzCheck(c.missedOccurrences <= c.expected, "never missed more often than due");
+        fuzzCheck(c.firstTypedInstead == keys, "a character's keys follow the ones before");
+        keys += c.typedInsteadCount;
         auto typed = stored.typedInstead(c);
         for (std::size_t k = 1; k < typed.size(); ++k)
             fuzzCheck(typed[k - 1].key < typed[k].key, "keys come in order, each once");
     }
-    fuzzCheck(pairs == stored.pairs.size(), "every key typed instead belongs to a character");
+    fuzzCheck(keys == stored.typedInsteadKeys.size(),
+              "every key typed instead belongs to a character");
+    if (form != CharacterForm::second) return;
     if (auto records = asRecorded(stored)) {
         std::vector<uint8_t> again = encodeCharacters(*records);
         fuzzCheck(std::equal(again.begin(), again.end(), bytes.begin(), bytes.end()),
@@ -74,10 +80,34 @@ void checkBlob(std::span<const uint8_t> bytes) {
     }
 }
 
+void checkPairs(std::span<const uint8_t> bytes) {
+    std::vector<StoredPair> stored;
+    if (!decodePairs(bytes, stored)) return;
+    std::vector<PairRecord> records;
+    for (const StoredPair& p : stored) {
+        fuzzCheck(p.missedOccurrences <= p.expected && p.typedRight <= p.expected,
+                  "a pair is never missed or typed right more often than due");
+        auto before = consoleKey(p.before);
+        auto due = consoleKey(p.due);
+        if (!before || !due || *before >= extendedKeyBase || *due >= extendedKeyBase) return;
+        if (!fitsInt32(p.expected)) return;
+        records.push_back({static_cast<uint8_t>(*before), static_cast<uint8_t>(*due),
+                           static_cast<int32_t>(p.expected),
+                           static_cast<int32_t>(p.missedOccurrences),
+                           static_cast<int32_t>(p.typedRight), p.msToTypeRight});
+    }
+    std::vector<uint8_t> again = encodePairs(records);
+    fuzzCheck(std::equal(again.begin(), again.end(), bytes.begin(), bytes.end()),
+              "a blob of pairs taken is the blob its figures are written as");
+}
+
 }  // namespace
 }  // namespace tasto
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    tasto::checkBlob(std::span<const uint8_t>(data, size));
+    std::span<const uint8_t> bytes(data, size);
+    tasto::checkCharacters(bytes, tasto::CharacterForm::first);
+    tasto::checkCharacters(bytes, tasto::CharacterForm::second);
+    tasto::checkPairs(bytes);
     return 0;
 }

@@ -88,18 +88,28 @@ private:
         }
         int32_t errors = 0;
         int64_t milliseconds = 0;
+        uint8_t before = 0;
         for (int position = 0; position < keys; ++position) {
             uint8_t due = position % 4 == 3 ? ' ' : letter(letters);
             CharacterRecord& c = characterOf(exercise, due);
+            PairRecord* pair = position == 0 ? nullptr : &pairOf(exercise, before, due);
+            before = due;
             ++c.expected;
             ++c.typedRight;
             int ms = 150 + pick(700);
             c.msToTypeRight += ms;
             milliseconds += ms;
+            if (pair) {
+                ++pair->expected;
+                ++pair->typedRight;
+                pair->msToTypeRight += ms;
+            }
             if (pick(100) < 6) {
                 uint8_t instead = letter(letters);
                 if (instead == due) instead = instead == 'a' ? 's' : 'a';
                 ++c.missed;
+                ++c.missedOccurrences;
+                if (pair) ++pair->missedOccurrences;
                 ++errors;
                 auto pair = std::find_if(c.typedInstead.begin(), c.typedInstead.end(),
                                          [&](const TypedInstead& t) { return t.key == instead; });
@@ -110,6 +120,7 @@ private:
             }
         }
         exercise.keys = keys;
+        exercise.keystrokes = keys + errors;
         exercise.errors = errors;
         exercise.durationSeconds = std::max<int32_t>(1, static_cast<int32_t>(milliseconds / 1000));
         exercise.keysPerMinute = keys * 60 / exercise.durationSeconds;
@@ -121,8 +132,15 @@ private:
     static CharacterRecord& characterOf(ExerciseRecord& exercise, uint8_t code) {
         for (CharacterRecord& c : exercise.characters)
             if (c.code == code) return c;
-        exercise.characters.push_back({code, 0, 0, 0, 0, {}});
+        exercise.characters.push_back({code, 0, 0, 0, 0, 0, {}});
         return exercise.characters.back();
+    }
+
+    static PairRecord& pairOf(ExerciseRecord& exercise, uint8_t before, uint8_t due) {
+        for (PairRecord& p : exercise.pairs)
+            if (p.before == before && p.due == due) return p;
+        exercise.pairs.push_back({before, due, 0, 0, 0, 0});
+        return exercise.pairs.back();
     }
 
     const std::string lowercase = "abcdefghijklmnopqrstuvwxyzćčžđš";

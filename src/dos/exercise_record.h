@@ -37,8 +37,12 @@ struct CharacterRecord {
     int32_t expected = 0;
     // Positions typed right; Escape leaves its position without.
     int32_t typedRight = 0;
-    // Wrong codes charged to it, as the results screen counts errors.
+    // Wrong keys charged to it, an extended key one wrong key (the results screen counts
+    // its two codes as two errors).
     int32_t missed = 0;
+    // Positions where at least one wrong key came before it was typed (or Escape left
+    // it): at most `expected`.
+    int32_t missedOccurrences = 0;
     // From the moment a position was due to the right key, summed over the positions
     // typed right, on the millisecond clock.
     int64_t msToTypeRight = 0;
@@ -46,10 +50,28 @@ struct CharacterRecord {
     friend bool operator==(const CharacterRecord&, const CharacterRecord&) = default;
 };
 
+// One pair of consecutive positions over an exercise: the character of the position
+// before and the one due after it. The first position of an exercise has no pair.
+struct PairRecord {
+    uint8_t before = 0;
+    uint8_t due = 0;
+    int32_t expected = 0;
+    // Positions of the second character where at least one wrong key came.
+    int32_t missedOccurrences = 0;
+    int32_t typedRight = 0;
+    // From the right key of the one before to the right key of the one due, summed over
+    // the positions typed right.
+    int64_t msToTypeRight = 0;
+    friend bool operator==(const PairRecord&, const PairRecord&) = default;
+};
+
 struct ExerciseRecord {
     ExerciseKind kind = ExerciseKind::characterDrill;
     Text detail;
+    // The count the rates use, as the results screen took it.
     int32_t keys = 0;
+    // The keys typed, an extended key one key.
+    int32_t keystrokes = 0;
     std::optional<int32_t> errors;
     int32_t durationSeconds = 0;
     int32_t keysPerMinute = 0;
@@ -57,6 +79,7 @@ struct ExerciseRecord {
     // As the screen showed it; empty where none was shown.
     Text rating;
     std::vector<CharacterRecord> characters;
+    std::vector<PairRecord> pairs;
     friend bool operator==(const ExerciseRecord&, const ExerciseRecord&) = default;
 };
 

@@ -61,7 +61,8 @@ private:
 };
 
 constexpr std::size_t typedInsteadSize = sizeof(uint16_t) + sizeof(int32_t);
-constexpr std::size_t characterSize = 1 + 3 * sizeof(int32_t) + sizeof(int64_t) + sizeof(uint32_t);
+constexpr std::size_t characterSize = 1 + 4 * sizeof(int32_t) + sizeof(int64_t) + sizeof(uint32_t);
+constexpr std::size_t pairSize = 2 + 3 * sizeof(int32_t) + sizeof(int64_t);
 
 }  // namespace
 
@@ -70,6 +71,7 @@ std::vector<uint8_t> encodeExerciseRecord(const ExerciseRecord& exercise) {
     out.integer(static_cast<uint8_t>(exercise.kind));
     out.text(exercise.detail);
     out.integer(exercise.keys);
+    out.integer(exercise.keystrokes);
     out.integer(static_cast<uint8_t>(exercise.errors.has_value()));
     out.integer(exercise.errors.value_or(0));
     out.integer(exercise.durationSeconds);
@@ -82,12 +84,22 @@ std::vector<uint8_t> encodeExerciseRecord(const ExerciseRecord& exercise) {
         out.integer(character.expected);
         out.integer(character.typedRight);
         out.integer(character.missed);
+        out.integer(character.missedOccurrences);
         out.integer(character.msToTypeRight);
         out.integer(static_cast<uint32_t>(character.typedInstead.size()));
         for (const TypedInstead& instead : character.typedInstead) {
             out.integer(instead.key);
             out.integer(instead.count);
         }
+    }
+    out.integer(static_cast<uint32_t>(exercise.pairs.size()));
+    for (const PairRecord& pair : exercise.pairs) {
+        out.integer(pair.before);
+        out.integer(pair.due);
+        out.integer(pair.expected);
+        out.integer(pair.missedOccurrences);
+        out.integer(pair.typedRight);
+        out.integer(pair.msToTypeRight);
     }
     return out.take();
 }
@@ -99,7 +111,7 @@ std::optional<ExerciseRecord> decodeExerciseRecord(std::span<const uint8_t> byte
     int32_t errors = 0;
     uint32_t characters = 0;
     bool read = in.integer(kind) && in.text(exercise.detail) && in.integer(exercise.keys) &&
-                in.integer(hasErrors) && in.integer(errors) &&
+                in.integer(exercise.keystrokes) && in.integer(hasErrors) && in.integer(errors) &&
                 in.integer(exercise.durationSeconds) && in.integer(exercise.keysPerMinute) &&
                 in.integer(exercise.wordsPerMinute) && in.text(exercise.rating) &&
                 in.count(characters, characterSize);
@@ -112,12 +124,21 @@ std::optional<ExerciseRecord> decodeExerciseRecord(std::span<const uint8_t> byte
         uint32_t typedInstead = 0;
         if (!(in.integer(character.code) && in.integer(character.expected) &&
               in.integer(character.typedRight) && in.integer(character.missed) &&
-              in.integer(character.msToTypeRight) && in.count(typedInstead, typedInsteadSize)))
+              in.integer(character.missedOccurrences) && in.integer(character.msToTypeRight) &&
+              in.count(typedInstead, typedInsteadSize)))
             return std::nullopt;
         character.typedInstead.resize(typedInstead);
         for (TypedInstead& instead : character.typedInstead)
             if (!(in.integer(instead.key) && in.integer(instead.count))) return std::nullopt;
     }
+    uint32_t pairs = 0;
+    if (!in.count(pairs, pairSize)) return std::nullopt;
+    exercise.pairs.resize(pairs);
+    for (PairRecord& pair : exercise.pairs)
+        if (!(in.integer(pair.before) && in.integer(pair.due) && in.integer(pair.expected) &&
+              in.integer(pair.missedOccurrences) && in.integer(pair.typedRight) &&
+              in.integer(pair.msToTypeRight)))
+            return std::nullopt;
     if (!in.atEnd()) return std::nullopt;
     return exercise;
 }

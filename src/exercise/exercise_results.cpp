@@ -49,12 +49,14 @@ void journalResults(const ExerciseIdentity& exercise, const ShownResults& shown,
     record.kind = exercise.kind;
     record.detail = exercise.detail;
     record.keys = shown.keys;
+    record.keystrokes = typing.keystrokes();
     record.errors = shown.errors;
     record.durationSeconds = shown.durationSeconds;
     record.keysPerMinute = shown.keysPerMinute;
     record.wordsPerMinute = shown.wordsPerMinute;
     record.rating = Text(rating);
     record.characters = typing.characters();
+    record.pairs = typing.pairs();
     keepInJournal(record);
 }
 

@@ -124,8 +124,6 @@ std::optional<ReadableJournal> openJournalForReading(const std::string& path,
                                                      std::chrono::milliseconds busyTimeout) {
     if (!journalFileExists(path)) return std::nullopt;
     JournalLook look = firstLook(path, schema, busyTimeout, Purpose::reading);
-    if (look.shape == JournalShape::older)
-        return ReadableJournal{openUpToDate(path, schema, busyTimeout, look.shape), false};
     // Read and write where the directory allows it, only so that the connection, the last
     // to close, takes the write-ahead log and its index away with it; it writes nothing.
     // In a directory it may not write to, SQLite reads a journal only on a read-only one.

@@ -32,7 +32,7 @@ struct ReadableJournal {
 };
 
 // Opens the journal to read it; nullopt when there is no such file. A journal of an
-// older schema is migrated first, as the program would on its next exercise.
+// older schema is read as it is (journal_reader.h): only a write migrates it.
 std::optional<ReadableJournal> openJournalForReading(const std::string& path,
                                                      const JournalSchema& schema,
                                                      std::chrono::milliseconds busyTimeout);

@@ -1,15 +1,18 @@
 #pragma once
 // Reading the exercises of a journal back, one at a time and in the order they were
-// recorded, narrowed by date and kind as `tasto stats` asks.
+// recorded, narrowed by date and kind as `tasto stats` asks. A journal of version 1 is
+// read as it is, never migrated: its rows come with what they lack marked so.
 
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
 #include "journal/character_stats_codec.h"
 #include "journal/exercise_kinds.h"
+#include "journal/pair_stats_codec.h"
 #include "journal/sqlite_database.h"
 
 namespace tasto {
@@ -23,17 +26,28 @@ struct ExerciseFilter {
 // One row as read; the views live until the next row is read.
 struct JournalExercise {
     int64_t id;
+    // Stays with the exercise through copies and merges (exercise_identity.h).
+    std::string_view identity;
+    // The journal's version it was recorded in: 1 for one recorded before version 2,
+    // which has no keystrokes and no pairs and whose characters are in the first form.
+    int64_t recordedVersion;
     std::string_view finishedUtc;
     std::string_view finishedLocal;
     ExerciseKind kind;
     std::string_view detail;
+    // The count the rates use: a drill is always 35, a text its positions + 1, a speed
+    // test counts its Enter.
     int64_t keys;
+    // The keys typed, an extended key one; none before version 2.
+    std::optional<int64_t> keystrokes;
     std::optional<int64_t> errors;
     int64_t durationSeconds;
     int64_t keysPerMinute;
     int64_t wordsPerMinute;
     std::optional<std::string_view> rating;
     const StoredCharacters& characters;
+    // Every pair of consecutive characters; none before version 2.
+    std::optional<std::span<const StoredPair>> pairs;
 
     // The local day, YYYY-MM-DD.
     std::string_view day() const { return finishedLocal.substr(0, 10); }

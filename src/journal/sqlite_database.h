@@ -89,6 +89,8 @@ public:
     int64_t queryInteger(std::string_view sql);
     // The bytes a file of the database holds, as of the last commit.
     std::vector<uint8_t> image();
+    // For the journal's own SQL functions.
+    sqlite3* handle() { return handle_; }
 
 private:
     explicit Database(sqlite3* handle) : handle_(handle) {}

@@ -28,7 +28,11 @@ void showStartScreen() {
 }
 
 struct Measurement {
+    // Every code, the two of an extended key and the final Enter included: the rate's
+    // count.
     int32_t keys = 0;
+    // The keys typed, an extended key one.
+    int32_t keystrokes = 0;
     int32_t elapsedSeconds = 0;
     int32_t rate = 0;
 };
@@ -40,10 +44,13 @@ Measurement measure() {
     ExerciseStart start = startExercise();
     Measurement result;
     uint8_t code;
+    bool secondHalf = false;
     do {
         code = readKeyCode();
         writeChar(code);
         countOneMore(result.keys);
+        if (!secondHalf) countOneMore(result.keystrokes);
+        secondHalf = !secondHalf && code == key::extendedKey;
         result.elapsedSeconds = secondsSince(start);
         result.rate =
             drawRateBar(speedTestRate, liveKeysPerMinute(result.keys, result.elapsedSeconds));
@@ -57,6 +64,7 @@ ExerciseRecord measured(const Measurement& measurement, int32_t wordsPerMinute) 
     ExerciseRecord record;
     record.kind = ExerciseKind::speedTest;
     record.keys = measurement.keys;
+    record.keystrokes = measurement.keystrokes;
     record.durationSeconds = measurement.elapsedSeconds;
     record.keysPerMinute = measurement.rate;
     record.wordsPerMinute = wordsPerMinute;

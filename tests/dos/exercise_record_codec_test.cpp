@@ -12,15 +12,17 @@ ExerciseRecord everyField() {
     // A CP852 letter and a zero byte in the middle.
     exercise.detail = Text("Lekcija \x9f\0!", 11);
     exercise.keys = 2'147'483'647;
+    exercise.keystrokes = 40;
     exercise.errors = -1;
     exercise.durationSeconds = 61;
     exercise.keysPerMinute = 175;
     exercise.wordsPerMinute = 35;
     exercise.rating = "Vrlo dobar rezultat !  ";
     exercise.characters = {
-        {0x9f, 4, 4, 3, 9'000'000'000'000LL, {{0x86, 2}, {extendedKeyBase + 75, 1}}},
-        {' ', 8, 7, 0, 0, {}},
+        {0x9f, 4, 4, 3, 2, 9'000'000'000'000LL, {{0x86, 2}, {extendedKeyBase + 75, 1}}},
+        {' ', 8, 7, 0, 0, 0, {}},
     };
+    exercise.pairs = {{' ', 0x9f, 3, 2, 3, 8'000'000'000'000LL}, {0x9f, ' ', 4, 0, 4, 900}};
     return exercise;
 }
 

@@ -51,22 +51,29 @@ inline uint8_t codeOf(std::string_view cp852) {
     return static_cast<uint8_t>(cp852.at(0));
 }
 
-// A lowercase drill with two characters missed: č typed as ć twice and once as c, and an
-// extended key (Left) while s was due.
+// A lowercase drill with two characters missed: č typed as ć twice and once as c (at two
+// of its positions), and an extended key (Left) while s was due, two errors on the
+// screen and one wrong key here.
 inline ExerciseRecord sampleDrill() {
     ExerciseRecord drill;
     drill.kind = ExerciseKind::characterDrill;
     drill.detail = "Samo mala slova"_cp;
     drill.keys = 35;
+    drill.keystrokes = 39;
     drill.errors = 5;
     drill.durationSeconds = 12;
     drill.keysPerMinute = 175;
     drill.wordsPerMinute = 35;
     drill.rating = "Vrlo dobar rezultat !";
     drill.characters = {
-        {codeOf("č"_cp), 4, 4, 3, 2900, {{codeOf("ć"_cp), 2}, {'c', 1}}},
-        {'s', 5, 5, 2, 1500, {{extendedKeyBase + 75, 1}}},
-        {' ', 8, 8, 0, 2400, {}},
+        {codeOf("č"_cp), 4, 4, 3, 2, 2900, {{codeOf("ć"_cp), 2}, {'c', 1}}},
+        {'s', 5, 5, 1, 1, 1500, {{extendedKeyBase + 75, 1}}},
+        {' ', 8, 8, 0, 0, 2400, {}},
+    };
+    drill.pairs = {
+        {' ', codeOf("č"_cp), 3, 2, 3, 2400},
+        {'s', ' ', 4, 0, 4, 1100},
+        {codeOf("č"_cp), 's', 2, 1, 2, 900},
     };
     return drill;
 }
@@ -75,6 +82,7 @@ inline ExerciseRecord sampleSpeedTest() {
     ExerciseRecord speed;
     speed.kind = ExerciseKind::speedTest;
     speed.keys = 120;
+    speed.keystrokes = 119;
     speed.durationSeconds = 30;
     speed.keysPerMinute = 240;
     speed.wordsPerMinute = 48;

@@ -3,10 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
 #include "journal/journal_file.h"
+#include "journal/journal_reader.h"
+#include "journal/learner_name.h"
 #include "journal/sqlite_journal.h"
 #include "journal_fixtures.h"
 
@@ -18,7 +22,8 @@ using test::TempDirectory;
 
 constexpr auto timeout = std::chrono::milliseconds(1000);
 
-// Every fixture of an older version, oldest first. A new version adds its own here.
+// Every fixture of a version older than the current one, oldest first. A new version adds
+// the fixture of the one before it here.
 const std::array<std::string, 1> olderFixtures = {"journal-v1.sql"};
 
 // The tables, their columns and their indexes, in a form that does not depend on how
@@ -64,7 +69,7 @@ TEST(JournalSchema, MigrationsRunFromVersion1UpToTheCurrentOne) {
     ASSERT_EQ(static_cast<int64_t>(schema.migrations.size()), schema.version - 1);
     for (std::size_t i = 0; i < schema.migrations.size(); ++i)
         EXPECT_EQ(schema.migrations[i].toVersion, static_cast<int64_t>(i) + 2);
-    EXPECT_EQ(static_cast<int64_t>(olderFixtures.size()), schema.version);
+    EXPECT_EQ(static_cast<int64_t>(olderFixtures.size()), schema.version - 1);
 }
 
 // Whatever version a journal was made with, once opened it has the tables a fresh one has,
@@ -88,9 +93,91 @@ TEST(JournalSchema, EveryOlderJournalBecomesAJournalOfTheCurrentVersion) {
     }
 }
 
-// Only version 1 exists so far, so the way from one version to the next is shown with a
-// version 2 made for the test: a column added, as a later version might.
-constexpr std::string_view version2Creation = R"(
+// Every field of every exercise as the reader gives it, figures and identity included.
+std::vector<std::string> exercisesOf(const std::string& path) {
+    std::vector<std::string> exercises;
+    Database database = Database::open(path, Database::Access::readOnly, timeout);
+    forEachExercise(database, {}, [&](const JournalExercise& e) {
+        std::string row =
+            std::to_string(e.id) + " " + std::string(e.identity) + " v" +
+            std::to_string(e.recordedVersion) + " " + std::string(e.finishedUtc) + " " +
+            std::string(e.finishedLocal) + " " + std::string(kindName(e.kind).stored) + " " +
+            std::string(e.detail) + " keys " + std::to_string(e.keys) + " keystrokes " +
+            (e.keystrokes ? std::to_string(*e.keystrokes) : "-") + " errors " +
+            (e.errors ? std::to_string(*e.errors) : "-") + " " + std::to_string(e.durationSeconds) +
+            " s " + std::to_string(e.keysPerMinute) + " " + std::to_string(e.wordsPerMinute) + " " +
+            std::string(e.rating.value_or("-")) +
+            (e.pairs ? " pairs " + std::to_string(e.pairs->size()) : " no pairs");
+        for (const StoredCharacter& c : e.characters.characters) {
+            row += " [" + std::to_string(c.character) + " " + std::to_string(c.expected) + " " +
+                   std::to_string(c.typedRight) + " " + std::to_string(c.missed) + " " +
+                   std::to_string(c.missedOccurrences) + " " + std::to_string(c.msToTypeRight);
+            for (const StoredTypedInstead& typed : e.characters.typedInstead(c))
+                row += " " + std::to_string(typed.key) + ":" + std::to_string(typed.count);
+            row += "]";
+        }
+        exercises.push_back(row);
+    });
+    return exercises;
+}
+
+// The journal of version 1 read as it is and the same journal migrated give the same
+// exercises, each with the same identity; reading wrote nothing.
+TEST(JournalSchema, Version1IsReadAsItIsAndMigratedWithEveryRowAndFigure) {
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    test::loadSqlFixture("journal-v1.sql", path);
+    std::string bytes = fileBytes(path);
+    std::vector<std::string> asVersion1 = exercisesOf(path);
+    EXPECT_EQ(fileBytes(path), bytes);
+    ASSERT_EQ(asVersion1.size(), 4u);
+    for (const std::string& row : asVersion1) {
+        EXPECT_NE(row.find(" v1 "), std::string::npos) << row;
+        EXPECT_NE(row.find("keystrokes - "), std::string::npos) << row;
+        EXPECT_NE(row.find(" no pairs"), std::string::npos) << row;
+    }
+    // č: 3 due, 2 wrong codes as ć at what can only have been up to 2 of its positions.
+    EXPECT_NE(asVersion1[0].find("[269 3 3 2 2 2600 263:2]"), std::string::npos);
+
+    openJournalForWriting({path, false}, journalSchema(), timeout);
+    EXPECT_EQ(exercisesOf(path), asVersion1);
+    Database database = Database::open(path, Database::Access::readOnly, timeout);
+    EXPECT_EQ(learnerName(database), "");
+    EXPECT_EQ(database.queryInteger("SELECT count(DISTINCT identity) FROM exercises"), 4);
+    EXPECT_EQ(database.queryInteger("SELECT count(*) FROM exercises WHERE identity LIKE 'v1-%'"),
+              4);
+}
+
+// Two rows alike in every field are two exercises, and the copy gets an identity of its
+// own; a row differing in one field gets another.
+TEST(JournalSchema, IdentitiesOfVersion1TellEveryRowApart) {
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    test::loadSqlFixture("journal-v1.sql", path);
+    {
+        Database database = Database::open(path, Database::Access::readWrite, timeout);
+        database.execute(
+            "INSERT INTO exercises SELECT 5, finished_utc, finished_local, kind, detail, keys, "
+            "errors, duration_s, keys_per_minute, words_per_minute, rating, characters FROM "
+            "exercises WHERE id = 2;"
+            "INSERT INTO exercises SELECT 6, finished_utc, finished_local, kind, detail, keys, "
+            "errors, duration_s, keys_per_minute, words_per_minute + 1, rating, characters FROM "
+            "exercises WHERE id = 2;");
+    }
+    std::map<int64_t, std::string> identities;
+    Database database = Database::open(path, Database::Access::readOnly, timeout);
+    forEachExercise(database, {}, [&](const JournalExercise& e) { identities[e.id] = e.identity; });
+    ASSERT_EQ(identities.size(), 6u);
+    EXPECT_EQ(identities[5], identities[2] + "-2");
+    std::set<std::string> distinct;
+    for (const auto& [id, identity] : identities) distinct.insert(identity);
+    EXPECT_EQ(distinct.size(), 6u);
+}
+
+// The way over several versions is shown with versions 2 and 3 made for the test: each
+// adds a column, as a later version might, and a step that ran again would fail on the
+// column it already added.
+constexpr std::string_view testVersion1 = R"(
 CREATE TABLE exercises (
     id INTEGER PRIMARY KEY,
     finished_utc TEXT NOT NULL,
@@ -103,28 +190,46 @@ CREATE TABLE exercises (
     keys_per_minute INTEGER NOT NULL,
     words_per_minute INTEGER NOT NULL,
     rating TEXT,
-    characters BLOB NOT NULL,
-    layout TEXT NOT NULL DEFAULT 'hr'
-);
-CREATE INDEX exercises_by_kind ON exercises(kind);
-)";
+    characters BLOB NOT NULL)";
 
-constexpr std::array<Migration, 1> toVersion2 = {{
+const std::string testVersion2Creation = std::string(testVersion1) +
+                                         ",\n    layout TEXT NOT NULL DEFAULT 'hr');\nCREATE INDEX "
+                                         "exercises_by_kind ON exercises(kind);";
+const std::string testVersion3Creation =
+    std::string(testVersion1) +
+    ",\n    layout TEXT NOT NULL DEFAULT 'hr', hand TEXT NOT NULL DEFAULT 'both');\n"
+    "CREATE INDEX exercises_by_kind ON exercises(kind);";
+
+constexpr std::array<Migration, 2> testMigrations = {{
     {2,
      "ALTER TABLE exercises ADD COLUMN layout TEXT NOT NULL DEFAULT 'hr';"
      "CREATE INDEX exercises_by_kind ON exercises(kind);"},
+    {3, "ALTER TABLE exercises ADD COLUMN hand TEXT NOT NULL DEFAULT 'both';"},
 }};
 
-TEST(JournalSchema, MigratesAVersion1JournalToALaterVersion) {
-    const JournalSchema version2{2, version2Creation, toVersion2};
+TEST(JournalSchema, MigratesOverSeveralVersionsEachStepOnce) {
+    const JournalSchema version2{2, testVersion2Creation, std::span(testMigrations).first(1)};
+    const JournalSchema version3{3, testVersion3Creation, testMigrations};
     TempDirectory directory;
-    std::string path = directory.file("journal.sqlite3");
-    test::loadSqlFixture("journal-v1.sql", path);
-    openJournalForWriting({path, false}, version2, timeout);
-    EXPECT_EQ(versionOf(path), 2);
-    EXPECT_EQ(structureOf(path), structureOf(freshJournal(directory, version2)));
-    Database database = Database::open(path, Database::Access::readOnly, timeout);
-    EXPECT_EQ(database.queryInteger("SELECT count(*) FROM exercises WHERE layout = 'hr'"), 4);
+    std::vector<std::string> fresh = structureOf(freshJournal(directory, version3));
+
+    std::string fromVersion1 = directory.file("from1.sqlite3");
+    test::loadSqlFixture("journal-v1.sql", fromVersion1);
+    openJournalForWriting({fromVersion1, false}, version3, timeout);
+    EXPECT_EQ(versionOf(fromVersion1), 3);
+    EXPECT_EQ(structureOf(fromVersion1), fresh);
+
+    std::string fromVersion2 = directory.file("from2.sqlite3");
+    test::loadSqlFixture("journal-v1.sql", fromVersion2);
+    openJournalForWriting({fromVersion2, false}, version2, timeout);
+    ASSERT_EQ(versionOf(fromVersion2), 2);
+    EXPECT_NO_THROW(openJournalForWriting({fromVersion2, false}, version3, timeout));
+    EXPECT_EQ(versionOf(fromVersion2), 3);
+    EXPECT_EQ(structureOf(fromVersion2), fresh);
+    Database database = Database::open(fromVersion2, Database::Access::readOnly, timeout);
+    EXPECT_EQ(database.queryInteger(
+                  "SELECT count(*) FROM exercises WHERE layout = 'hr' AND hand = 'both'"),
+              4);
     EXPECT_EQ(database.queryInteger("SELECT keys_per_minute FROM exercises WHERE id = 2"), 233);
 }
 
@@ -132,17 +237,42 @@ TEST(JournalSchema, AMigrationThatFailsLeavesTheJournalAsItWas) {
     constexpr std::array<Migration, 1> broken = {{
         {2, "ALTER TABLE exercises ADD COLUMN layout TEXT; INSERT INTO no_such_table VALUES (1);"},
     }};
-    const JournalSchema version2{2, version2Creation, broken};
+    const JournalSchema version2{2, testVersion2Creation, broken};
     TempDirectory directory;
     std::string path = directory.file("journal.sqlite3");
     test::loadSqlFixture("journal-v1.sql", path);
     std::string before = fileBytes(path);
     EXPECT_THROW(openJournalForWriting({path, false}, version2, timeout), JournalError);
     EXPECT_EQ(fileBytes(path), before);
-    // The program of version 1 still writes it.
+    // The program's own migration still takes it.
     SqliteJournal journal({path, false});
     journal.record(test::sampleSpeedTest());
     EXPECT_EQ(journal.report(), "");
+}
+
+// A learner's own table in the journal file stays as it was, through the migration and
+// the exercises written after it.
+TEST(JournalSchema, ATableOfTheLearnersOwnIsLeftAsItIs) {
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    test::loadSqlFixture("journal-v1.sql", path);
+    {
+        Database database = Database::open(path, Database::Access::readWrite, timeout);
+        database.execute("CREATE TABLE notes (said TEXT); INSERT INTO notes VALUES ('ž slab');");
+    }
+    {
+        SqliteJournal journal({path, false});
+        journal.record(test::sampleDrill());
+        journal.record(test::sampleDrill());
+        EXPECT_EQ(journal.report(), "");
+    }
+    EXPECT_EQ(versionOf(path), journalSchema().version);
+    EXPECT_EQ(test::rowCount(path), 6);
+    Database database = Database::open(path, Database::Access::readOnly, timeout);
+    Statement notes = database.prepare("SELECT said FROM notes");
+    ASSERT_TRUE(notes.step());
+    EXPECT_EQ(notes.text(0), "ž slab");
+    EXPECT_FALSE(notes.step());
 }
 
 }  // namespace

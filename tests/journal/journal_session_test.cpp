@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 
 #include "drill/drill_session.h"
@@ -21,6 +22,7 @@ struct Kept {
     std::string kind;
     std::string detail;
     int64_t keys;
+    std::optional<int64_t> keystrokes;
     std::optional<int64_t> errors;
     int64_t duration;
     int64_t keysPerMinute;
@@ -28,6 +30,7 @@ struct Kept {
     std::string rating;
     std::map<char32_t, StoredCharacter> characters;
     std::map<char32_t, std::map<char32_t, int64_t>> typedInstead;
+    std::vector<StoredPair> pairs;
 };
 
 std::vector<Kept> journalRows(const std::string& path) {
@@ -38,13 +41,16 @@ std::vector<Kept> journalRows(const std::string& path) {
         Kept kept{std::string(kindName(e.kind).stored),
                   std::string(e.detail),
                   e.keys,
+                  e.keystrokes,
                   e.errors,
                   e.durationSeconds,
                   e.keysPerMinute,
                   e.wordsPerMinute,
                   std::string(e.rating.value_or("")),
                   {},
+                  {},
                   {}};
+        if (e.pairs) kept.pairs.assign(e.pairs->begin(), e.pairs->end());
         for (const StoredCharacter& c : e.characters.characters) {
             kept.characters[c.character] = c;
             for (const StoredTypedInstead& typed : e.characters.typedInstead(c))
@@ -119,10 +125,15 @@ TEST_F(JournalSession, ADrillIsKeptWithTheFiguresItsResultsShowed) {
         EXPECT_EQ(figures.typedRight, dealt[c]);
         missed += figures.missed;
     }
-    EXPECT_EQ(missed, 3);
-    // The wrong letter and the extended key, one key each, were typed instead of the first.
+    // The screen counts the two codes of the extended key as two errors; the figures of
+    // the characters count it as one wrong key.
+    EXPECT_EQ(missed, 2);
+    EXPECT_EQ(drill.keystrokes, 37);
+    // The wrong letter and the extended key, one key each, were typed instead of the first,
+    // at one position.
     char32_t due = character(first);
-    EXPECT_EQ(drill.characters.at(due).missed, 3);
+    EXPECT_EQ(drill.characters.at(due).missed, 2);
+    EXPECT_EQ(drill.characters.at(due).missedOccurrences, 1);
     EXPECT_EQ(
         drill.typedInstead.at(due),
         (std::map<char32_t, int64_t>{{character(wrong), 1}, {storedExtendedKeyBase + 75, 1}}));
@@ -134,6 +145,22 @@ TEST_F(JournalSession, ADrillIsKeptWithTheFiguresItsResultsShowed) {
     EXPECT_EQ(total, run.elapsedMs() - dealtAt);
     EXPECT_GE(drill.characters.at(due).msToTypeRight, 2750);
     EXPECT_GE(drill.characters.at(character(expectedAt(run, 2))).msToTypeRight, 9000);
+
+    // Every position after the first follows another: the pairs hold them all, and the
+    // time of all but the first.
+    std::map<std::pair<char32_t, char32_t>, int64_t> followed;
+    for (int position = 2; position <= drillPositions; ++position)
+        ++followed[{character(expectedAt(run, position - 1)),
+                    character(expectedAt(run, position))}];
+    ASSERT_EQ(drill.pairs.size(), followed.size());
+    int64_t pairMs = 0;
+    for (const StoredPair& pair : drill.pairs) {
+        EXPECT_EQ(pair.expected, (followed[{pair.before, pair.due}]))
+            << static_cast<uint32_t>(pair.due);
+        EXPECT_EQ(pair.missedOccurrences, 0);
+        pairMs += pair.msToTypeRight;
+    }
+    EXPECT_EQ(pairMs, total - drill.characters.at(due).msToTypeRight);
     EXPECT_EQ(journal.report(), "");
 }
 
@@ -170,6 +197,14 @@ TEST_F(JournalSession, ATextExerciseIsKeptWithTheFiguresItsResultsShowed) {
     EXPECT_EQ(total, run.elapsedMs() - shownAt);
     char32_t fifth = static_cast<unsigned char>(text[4]);
     EXPECT_EQ(kept.typedInstead.at(fifth), (std::map<char32_t, int64_t>{{U'\r', 1}}));
+    EXPECT_EQ(kept.keystrokes, 119);
+    // The pair that ends at the fifth character was missed once.
+    char32_t fourth = static_cast<unsigned char>(text[3]);
+    auto missedPair = std::find_if(kept.pairs.begin(), kept.pairs.end(), [&](const StoredPair& p) {
+        return p.before == fourth && p.due == fifth;
+    });
+    ASSERT_NE(missedPair, kept.pairs.end());
+    EXPECT_EQ(missedPair->missedOccurrences, 1);
 }
 
 TEST_F(JournalSession, ASpeedTestIsKeptWithItsMeasurement) {
@@ -181,6 +216,7 @@ TEST_F(JournalSession, ASpeedTestIsKeptWithItsMeasurement) {
     const Kept& kept = rows[0];
     EXPECT_EQ(kept.kind, "speed");
     EXPECT_EQ(kept.keys, 6);
+    EXPECT_EQ(kept.keystrokes, 6);
     EXPECT_EQ(kept.errors, std::nullopt);
     EXPECT_EQ(kept.duration, shownNumber(run, 26, 19, 3));
     EXPECT_EQ(kept.keysPerMinute, shownNumber(run, 26, 21, 4));

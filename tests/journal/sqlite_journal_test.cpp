@@ -14,6 +14,7 @@
 
 #include "journal/character_stats_codec.h"
 #include "journal/journal_location.h"
+#include "journal/pair_stats_codec.h"
 #include "journal_fixtures.h"
 
 namespace tasto {
@@ -71,7 +72,8 @@ TEST(SqliteJournal, KeepsTheFiguresAsTheScreenShowedThem) {
     Database database = Database::open(path, Database::Access::readOnly, std::chrono::seconds(1));
     Statement rows = database.prepare(
         "SELECT finished_utc, finished_local, kind, detail, keys, errors, duration_s, "
-        "keys_per_minute, words_per_minute, rating, characters FROM exercises ORDER BY id");
+        "keys_per_minute, words_per_minute, rating, characters, keystrokes, pairs, identity, "
+        "recorded_version FROM exercises ORDER BY id");
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.text(0), "2026-12-22T09:15:04Z");
     EXPECT_EQ(rows.text(1), "2026-12-22T10:15:04+01:00");
@@ -83,30 +85,47 @@ TEST(SqliteJournal, KeepsTheFiguresAsTheScreenShowedThem) {
     EXPECT_EQ(rows.integer(7), 175);
     EXPECT_EQ(rows.integer(8), 35);
     EXPECT_EQ(rows.text(9), "Vrlo dobar rezultat !");
+    EXPECT_EQ(rows.integer(11), 39);
+    EXPECT_EQ(rows.integer(14), 2);
+    std::string firstIdentity(rows.text(13));
+    EXPECT_EQ(firstIdentity.size(), 32u);
+    EXPECT_EQ(firstIdentity.find_first_not_of("0123456789abcdef"), std::string::npos);
     StoredCharacters stored;
-    ASSERT_TRUE(decodeCharacters(rows.blob(10), stored));
+    ASSERT_TRUE(decodeCharacters(rows.blob(10), CharacterForm::second, stored));
     ASSERT_EQ(stored.characters.size(), 3u);
     // In the order of the characters: the blank, s, č.
     EXPECT_EQ(stored.characters[0].character, U' ');
     const StoredCharacter& s = stored.characters[1];
     EXPECT_EQ(s.character, U's');
-    ASSERT_EQ(s.pairCount, 1u);
+    EXPECT_EQ(s.missed, 1);
+    ASSERT_EQ(s.typedInsteadCount, 1u);
     EXPECT_EQ(stored.typedInstead(s)[0].key, storedExtendedKeyBase + 75);
     const StoredCharacter& c = stored.characters[2];
     EXPECT_EQ(c.character, U'č');
     EXPECT_EQ(c.expected, 4);
     EXPECT_EQ(c.missed, 3);
+    EXPECT_EQ(c.missedOccurrences, 2);
     EXPECT_EQ(c.msToTypeRight, 2900);
-    ASSERT_EQ(c.pairCount, 2u);
+    ASSERT_EQ(c.typedInsteadCount, 2u);
     EXPECT_EQ(stored.typedInstead(c)[0].key, U'c');
     EXPECT_EQ(stored.typedInstead(c)[1].key, U'ć');
     EXPECT_EQ(stored.typedInstead(c)[1].count, 2);
+    std::vector<StoredPair> pairs;
+    ASSERT_TRUE(decodePairs(rows.blob(12), pairs));
+    ASSERT_EQ(pairs.size(), 3u);
+    EXPECT_EQ(pairs[0].before, U' ');
+    EXPECT_EQ(pairs[0].due, U'č');
+    EXPECT_EQ(pairs[0].missedOccurrences, 2);
+    EXPECT_EQ(pairs[0].msToTypeRight, 2400);
 
     ASSERT_TRUE(rows.step());
     EXPECT_EQ(rows.text(2), "speed");
     EXPECT_TRUE(rows.isNull(5));
     EXPECT_TRUE(rows.isNull(9));
     EXPECT_TRUE(rows.blob(10).empty());
+    EXPECT_EQ(rows.integer(11), 119);
+    EXPECT_TRUE(rows.blob(12).empty());
+    EXPECT_NE(rows.text(13), firstIdentity);
     EXPECT_FALSE(rows.step());
 }
 
@@ -217,7 +236,7 @@ const Untouchable untouchables[] = {
          database.execute("PRAGMA journal_mode = DELETE; PRAGMA user_version = 7");
          return path;
      },
-     "was written by a newer TASTO (journal version 7, this program knows 1); it is left as "
+     "was written by a newer TASTO (journal version 7, this program knows 2); it is left as "
      "it was"},
     {"another program's",
      [](const TempDirectory& d) {

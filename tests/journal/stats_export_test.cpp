@@ -25,7 +25,7 @@ ExerciseRecord ownLetters() {
     exercise.kind = ExerciseKind::ownLetters;
     exercise.detail = "čćž"_cp;
     exercise.characters = {
-        {test::codeOf("ć"_cp), 9, 9, 4, 9000, {{test::codeOf("č"_cp), 3}, {':', 1}}}};
+        {test::codeOf("ć"_cp), 9, 9, 4, 3, 9000, {{test::codeOf("č"_cp), 3}, {':', 1}}}};
     return exercise;
 }
 

@@ -163,7 +163,7 @@ TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {
          1,
          "",
          "tasto stats: the journal " + newer +
-             " was written by a newer TASTO (journal version 4, this program knows 1)\n"},
+             " was written by a newer TASTO (journal version 4, this program knows 2)\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.journal);
