@@ -169,14 +169,14 @@ TEST(TrendsReport, ShowsAccuracyTheDaysAndTheLastTwoWeeks) {
     std::string journal = recentJournal(directory, {20, 2, 1, 0}, 2);
     test::StatsRun run = test::runStats({}, journal);
     ASSERT_EQ(run.exitCode, 0) << run.err;
-    // The sample drill types 17 keys right and 5 wrong: 77.3 %, a row of eight eighths
-    // from 70 %.
+    // The sample drill types 17 keys right and 4 wrong (the extended key one): 81.0 %, two
+    // eighths of a row over 80 %.
     std::vector<std::string> accuracy = sectionOf(run.out, "Keys right, one bar for each exercise");
     ASSERT_EQ(accuracy.size(), 7u);
     EXPECT_EQ(accuracy[1], "  100 % ┤");
-    EXPECT_EQ(accuracy[3], "   85 % ┤");
-    EXPECT_EQ(accuracy[4], "        │████████");
-    EXPECT_EQ(accuracy[5], "   70 % └────────");
+    EXPECT_EQ(accuracy[3], "   90 % ┤");
+    EXPECT_EQ(accuracy[4], "        │▂▂▂▂▂▂▂▂");
+    EXPECT_EQ(accuracy[5], "   80 % └────────");
 
     std::vector<std::string> days = sectionOf(run.out, "Days of practice");
     ASSERT_EQ(days.size(), 5u);
@@ -200,7 +200,7 @@ TEST(TrendsPage, ShowsAccuracyTheDaysAndTheLastTwoWeeks) {
     ASSERT_NE(document.document, nullptr) << "the page is not well-formed";
     std::vector<std::string> bars =
         document.texts("//s:svg[@id='accuracy-chart']//s:rect[@class='bar']/s:title");
-    EXPECT_EQ(bars, std::vector<std::string>(8, "77.3 % of the keys right"));
+    EXPECT_EQ(bars, std::vector<std::string>(8, "81.0 % of the keys right"));
     EXPECT_EQ(document.texts("//h:table[@id='practice-days']//h:td"),
               (std::vector<std::string>{"4, the latest on " + localToday(),
                                         "3 up to today; the longest run 3", "155 kpm on average",
