@@ -2,12 +2,18 @@
 # terminal program and the tests link and the program's core does without. The browser
 # edition builds SQLite from its amalgamation (tools/ensure-deps.sh web fetches it) into a
 # module of its own, which the page loads only when the journal is first needed.
+# The terminal edition loads the machine's SQLite at its first use
+# (src/journal/sqlite_library.cpp), so it wants only the library's header here.
 file(GLOB TASTO_JOURNAL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/journal/*.cpp)
+if(EMSCRIPTEN)
+  list(FILTER TASTO_JOURNAL_SOURCES EXCLUDE REGEX "/sqlite_library\\.cpp$")
+endif()
 add_library(tasto_journal STATIC ${TASTO_JOURNAL_SOURCES})
 
 if(NOT EMSCRIPTEN)
   find_package(SQLite3 REQUIRED)
-  target_link_libraries(tasto_journal PUBLIC tasto_core SQLite::SQLite3)
+  target_include_directories(tasto_journal PUBLIC ${SQLite3_INCLUDE_DIRS})
+  target_link_libraries(tasto_journal PUBLIC tasto_core)
   target_link_libraries(tasto PRIVATE tasto_journal)
   return()
 endif()
