@@ -30,7 +30,9 @@ constexpr std::string_view usage =
     "                   [--html FILE | --csv | --csv-keys]\n"
     "Shows the journal of finished exercises: totals, keys per minute and keys right\n"
     "over time, the days practised, the time a day in the last two weeks, the best and\n"
-    "latest results of each kind and the weakest characters.\n"
+    "latest results of each kind, the weakest characters, and what to practise next:\n"
+    "the prepared texts that hold them and, on the last line, the characters to type\n"
+    "into the own letters drill (menu O).\n"
     "  --html FILE   write it as one HTML page with charts to FILE\n"
     "  --csv         write every exercise as CSV to standard output\n"
     "  --csv-keys    write every character of every exercise as CSV\n"
@@ -172,7 +174,8 @@ std::ostream& messages(const StatsOptions& options, StatsOutput& output) {
     return csv ? output.err : output.out;
 }
 
-int showJournal(const StatsOptions& options, const std::string& path, StatsOutput& output) {
+int showJournal(const StatsOptions& options, const std::string& path, StatsOutput& output,
+                const std::string& preparedTexts) {
     std::optional<ReadableJournal> journal;
     try {
         journal = openJournalForReading(path, journalSchema(), busyTimeout);
@@ -202,7 +205,7 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
             return 0;
         }
         JournalSummary summary = summariseJournal(database, filter);
-        ReportHeading heading{path, narrowedTo(filter), localToday()};
+        ReportHeading heading{path, narrowedTo(filter), localToday(), preparedTexts};
         if (summary.exercises == 0) {
             if (heading.narrowedTo.empty())
                 output.out << "The journal " << path << " holds no exercises yet.\n";
@@ -233,7 +236,7 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
 }  // namespace
 
 int runStatsCommand(const std::vector<std::string>& arguments, const EnvironmentLookup& environment,
-                    StatsOutput output) {
+                    StatsOutput output, const std::string& preparedTexts) {
     StatsOptions options;
     try {
         options = parseArguments(arguments);
@@ -255,7 +258,7 @@ int runStatsCommand(const std::vector<std::string>& arguments, const Environment
             << "There is no journal: neither XDG_DATA_HOME nor HOME is set to keep one in.\n";
         return 0;
     }
-    int code = showJournal(options, location->path, output);
+    int code = showJournal(options, location->path, output, preparedTexts);
     output.out.flush();
     if (!output.out) {
         output.err << "tasto stats: the output could not be written\n";
@@ -307,7 +310,7 @@ private:
 
 }  // namespace
 
-int runStatsCommand(const std::vector<std::string>& arguments) {
+int runStatsCommand(const std::vector<std::string>& arguments, const std::string& preparedTexts) {
     const char* noColour = std::getenv("NO_COLOR");
     const char* term = std::getenv("TERM");
     bool colour = ::isatty(STDOUT_FILENO) && !(noColour && *noColour) &&
@@ -316,7 +319,7 @@ int runStatsCommand(const std::vector<std::string>& arguments) {
     std::ostream out(&outBuffer), err(&errBuffer);
     // What goes wrong is said at once, as on an unbuffered standard error.
     err.setf(std::ios::unitbuf);
-    return runStatsCommand(arguments, processEnvironment(), {out, err, colour});
+    return runStatsCommand(arguments, processEnvironment(), {out, err, colour}, preparedTexts);
 }
 
 }  // namespace tasto

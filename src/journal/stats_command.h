@@ -20,11 +20,13 @@ struct StatsOutput {
 
 // The arguments after "stats"; returns the exit code: 0, 1 for a journal that cannot be
 // read or output that cannot be written, 2 for arguments that make no sense.
+// `preparedTexts` is the directory of the prepared texts the advice may name; empty for
+// none.
 int runStatsCommand(const std::vector<std::string>& arguments, const EnvironmentLookup& environment,
-                    StatsOutput output);
+                    StatsOutput output, const std::string& preparedTexts);
 
 // The same on the program's standard output and error and its environment; colours when
 // standard output is a terminal and NO_COLOR is not set.
-int runStatsCommand(const std::vector<std::string>& arguments);
+int runStatsCommand(const std::vector<std::string>& arguments, const std::string& preparedTexts);
 
 }  // namespace tasto

@@ -11,6 +11,7 @@
 #include "journal/croatian_keyboard.h"
 #include "journal/exercise_kinds.h"
 #include "journal/key_names.h"
+#include "journal/practice_advice.h"
 #include "journal/stats_trends.h"
 
 namespace tasto {
@@ -71,6 +72,7 @@ td.n, th.n { text-align: right; }
 svg { display: block; margin: 1em 0; }
 svg text { font-family: monospace; }
 .legend td { border: none; vertical-align: middle; }
+kbd { font-family: monospace; font-size: 1.3em; background: #eee; padding: 0.1em 0.4em; }
 )";
 
 // A chart of bars over time: its values from `bottom` to `top`, the scale written at the
@@ -410,6 +412,34 @@ void writeExercises(std::ostream& out, Database& journal, const ExerciseFilter& 
     out << "</table>\n";
 }
 
+// Ends the page: its last paragraph is what to type into the own letters drill.
+void writeAdvice(std::ostream& out, const PracticeAdvice& advice) {
+    out << "<h2>" << escaped(tr("What to practise next")) << "</h2>\n";
+    if (advice.empty()) {
+        out << "<p id=\"practise-next\">" << escaped(tr("No character stands out as weak."))
+            << "</p>\n";
+        return;
+    }
+    if (!advice.texts.empty()) {
+        out << "<table id=\"advised-texts\"><tr><th>" << escaped(tr("texts (menu C)"))
+            << "</th></tr>\n";
+        for (const TextAdvice& text : advice.texts)
+            out << "<tr><td>"
+                << escaped(fill(tr("{1} holds {2} of them, {3} % of its characters"),
+                                {text.name, std::to_string(text.held), number(text.share * 100)}))
+                << "</td></tr>\n";
+        out << "</table>\n";
+    }
+    if (advice.blankWeak)
+        out << "<p id=\"space-bar\">" << escaped(tr("the space bar")) << ": "
+            << escaped(advice.letterCount ? tr("weak too; every text practises it")
+                                          : tr("weak; every text practises it"))
+            << "</p>\n";
+    if (advice.letterCount)
+        out << "<p id=\"practise-next\">" << escaped(tr("own letters (menu O):")) << " <kbd>"
+            << escaped(advice.ownLetters) << "</kbd></p>\n";
+}
+
 }  // namespace
 
 void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const JournalSummary& summary,
@@ -431,6 +461,7 @@ void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const Jour
     writeSubstitutions(out, summary);
     writeWeakest(out, summary);
     writeExercises(out, journal, filter);
+    writeAdvice(out, practiceAdvice(summary, heading.preparedTexts));
     out << "</body>\n</html>\n";
 }
 

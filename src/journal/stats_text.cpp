@@ -7,6 +7,7 @@
 
 #include "i18n/messages.h"
 #include "journal/key_names.h"
+#include "journal/practice_advice.h"
 #include "journal/stats_trends.h"
 
 namespace tasto {
@@ -244,6 +245,30 @@ void writeWeakest(std::ostream& out, const JournalSummary& summary, const Paint&
     }
 }
 
+// Ends the report: its last line is what to type into the own letters drill.
+void writeAdvice(std::ostream& out, const PracticeAdvice& advice, const Paint& paint) {
+    out << paint.heading(std::string(tr("What to practise next"))) << "\n";
+    if (advice.empty()) {
+        out << "  " << tr("No character stands out as weak.") << "\n";
+        return;
+    }
+    std::string_view textsLabel = tr("texts (menu C)");
+    for (const TextAdvice& text : advice.texts) {
+        out << "  " << padded(std::string(textsLabel), 18)
+            << fill(tr("{1} holds {2} of them, {3} % of its characters"),
+                    {text.name, std::to_string(text.held), formatted("%.1f", text.share * 100)})
+            << "\n";
+        textsLabel = "";
+    }
+    if (advice.blankWeak)
+        out << "  " << padded(std::string(tr("the space bar")), 18)
+            << (advice.letterCount ? tr("weak too; every text practises it")
+                                   : tr("weak; every text practises it"))
+            << "\n";
+    if (advice.letterCount)
+        out << "  " << tr("own letters (menu O):") << " " << paint.key(advice.ownLetters) << "\n";
+}
+
 }  // namespace
 
 std::string practiceTime(int64_t seconds) {
@@ -270,6 +295,8 @@ void writeTextReport(std::ostream& out, const ReportHeading& heading, const Jour
     writeResults(out, summary, paint);
     out << "\n";
     writeWeakest(out, summary, paint);
+    out << "\n";
+    writeAdvice(out, practiceAdvice(summary, heading.preparedTexts), paint);
 }
 
 }  // namespace tasto

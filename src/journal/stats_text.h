@@ -18,6 +18,9 @@ struct ReportHeading {
     // The local day the report is made on, YYYY-MM-DD: the runs of days and the last two
     // weeks end there.
     std::string today;
+    // The directory of the prepared texts, where the advice of what to practise looks for
+    // the texts that hold the weakest characters; empty for none.
+    std::string preparedTexts;
 };
 
 void writeTextReport(std::ostream& out, const ReportHeading& heading, const JournalSummary& summary,

@@ -19,10 +19,14 @@
 #include "platform/speaker.h"
 #include "platform/system_clock.h"
 #include "shell/startup.h"
+#include "text/prepared_texts.h"
 
 namespace {
 
 using Arguments = std::span<char* const>;
+
+// The name the program was started by, from which it finds its own texts.
+const char* startedAs = "";
 
 int createPasswordFile(Arguments);
 int showHelp(Arguments);
@@ -154,7 +158,10 @@ int showVersion(Arguments) {
 }
 
 int showStats(Arguments rest) {
-    return tasto::runStatsCommand(std::vector<std::string>(rest.begin(), rest.end()));
+    using namespace tasto;
+    std::string texts =
+        preparedTextsDirectory(PosixFiles::ofRunningProgram(startedAs).programPath());
+    return runStatsCommand(std::vector<std::string>(rest.begin(), rest.end()), texts);
 }
 
 int createPasswordFile(Arguments) {
@@ -172,8 +179,7 @@ int createPasswordFile(Arguments) {
     }
 }
 
-// `startedAs` is the name the program was started by, from which it finds its own texts.
-int runProgram(const char* startedAs) {
+int runProgram() {
     using namespace tasto;
     std::unique_ptr<SqliteJournal> journal = journalOfTheEnvironment();
     ProgramEnd end;
@@ -196,9 +202,10 @@ int runProgram(const char* startedAs) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    if (argc > 0) startedAs = argv[0];
     tasto::useLanguage(tasto::languageOfEnvironment());
     Arguments arguments(argv + 1, static_cast<std::size_t>(argc - 1));
-    if (arguments.empty()) return runProgram(argc > 0 ? argv[0] : "");
+    if (arguments.empty()) return runProgram();
     std::string_view word = arguments[0];
     for (const Command& command : commands) {
         if (word != command.name && (command.shortName.empty() || word != command.shortName))

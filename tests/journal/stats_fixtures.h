@@ -34,12 +34,12 @@ struct StatsRun {
 };
 
 inline StatsRun runStats(const std::vector<std::string>& arguments, const std::string& journal,
-                         bool colour = false) {
+                         bool colour = false, const std::string& preparedTexts = "") {
     std::ostringstream out, err;
     EnvironmentLookup environment = [&](const std::string& name) {
         return name == "TASTO_JOURNAL" ? journal : std::string();
     };
-    int code = runStatsCommand(arguments, environment, {out, err, colour});
+    int code = runStatsCommand(arguments, environment, {out, err, colour}, preparedTexts);
     return {code, out.str(), err.str()};
 }
 
