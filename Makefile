@@ -10,7 +10,7 @@ CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 CONFIGURE = cmake -S . -B $(BUILD) --log-level=NOTICE $(CMAKE_FLAGS)
 
-.PHONY: all build run test install bench clean web web-run test-web bench-web
+.PHONY: all build run test install uninstall bench clean web web-run test-web bench-web
 
 all: build
 
@@ -38,7 +38,12 @@ test:
 # install alone and the build that `make run` and `make test` use stays as it is.
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
-	@echo "Installed $(PREFIX)/bin/tasto and its practice texts in $(PREFIX)/share/tasto/texts"
+	@echo "Installed $(PREFIX)/bin/tasto, its practice texts in $(PREFIX)/share/tasto/texts," \
+		"its manual page and its desktop menu entry"
+
+# Removes exactly what the last `make install` from this build put in place.
+uninstall:
+	@cmake -DMANIFEST=$(BUILD)/install_manifest.txt -P cmake/scripts/uninstall.cmake
 
 # TASTO side by side with gtypist and a floor program, read through libvterm (a test
 # package); `make bench BENCH_ROUNDS=9` for steadier medians.

@@ -11,9 +11,11 @@
 #include <vector>
 
 #include "i18n/messages.h"
+#include "journal/journal_location.h"
 #include "journal/sqlite_journal.h"
 #include "journal/stats_command.h"
 #include "password/password_file.h"
+#include "platform/own_directory.h"
 #include "platform/posix_files.h"
 #include "platform/posix_terminal.h"
 #include "platform/speaker.h"
@@ -29,6 +31,7 @@ using Arguments = std::span<char* const>;
 const char* startedAs = "";
 
 int createPasswordFile(Arguments);
+int runFromDesktop(Arguments);
 int showHelp(Arguments);
 int showVersion(Arguments);
 int showStats(Arguments);
@@ -48,6 +51,8 @@ constexpr Command commands[] = {
      createPasswordFile},
     {"--help", "-h", "", tasto::trLater("show this help"), showHelp},
     {"--version", "-V", "", tasto::trLater("show the version"), showVersion},
+    {"--desktop", "", "", tasto::trLater("run in ~/.local/share/tasto, as the desktop menu does"),
+     runFromDesktop},
     {"stats", "", tasto::trLater("[options]"),
      tasto::trLater("show the journal of results (tasto stats --help)"), showStats},
 };
@@ -76,8 +81,7 @@ constexpr std::string_view textSearch = tasto::trLater(
     "keeps in <prefix>/share/tasto/texts beside <prefix>/bin/tasto.\n");
 
 constexpr std::string_view languageNote = tasto::trLater(
-    "Messages outside the screens are Croatian where LC_ALL, LC_MESSAGES or LANG\n"
-    "(the first one set) names a Croatian locale such as hr_HR.UTF-8, else English.\n");
+    "Messages are Croatian where LC_ALL, LC_MESSAGES or LANG says hr, else English.\n");
 
 std::string commandWords(const Command& command) {
     std::string words(command.name);
@@ -197,6 +201,22 @@ int runProgram() {
     if (journal && !journal->report().empty())
         std::fprintf(stderr, "%s\n", journal->report().c_str());
     return end.exitCode;
+}
+
+// A desktop's menu starts the program in a directory of no use to it: it works in the
+// user's own directory of it instead, which gets a password file without a password the
+// first time, as `make run` prepares its own.
+int runFromDesktop(Arguments) {
+    using namespace tasto;
+    try {
+        enterOwnDirectory(userDataDirectory(processEnvironment()));
+        PosixFiles files;
+        createFreshPasswordFile(files);
+    } catch (ProgramEnd& failed) {
+        std::fprintf(stderr, "%s\n", failed.report.c_str());
+        return failed.exitCode;
+    }
+    return runProgram();
 }
 
 }  // namespace

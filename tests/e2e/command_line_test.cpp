@@ -111,8 +111,9 @@ TEST_F(CommandLine, HelpAndRefusalsSpeakTheLanguageOfTheLocale) {
     // Croatian for a Croatian locale, whether or not it is generated on this machine.
     Ended croatian = runWith(directory_, {"--help"}, nullptr, "hr_HR.UTF-8");
     EXPECT_TRUE(exitedWith(croatian.status, 0)) << croatian.status;
-    EXPECT_EQ(
-        croatian.out.rfind("uporaba: tasto [--init | --help | --version | stats [opcije]]", 0), 0u)
+    EXPECT_EQ(croatian.out.rfind(
+                  "uporaba: tasto [--init | --help | --version | --desktop | stats [opcije]]", 0),
+              0u)
         << croatian.out;
     EXPECT_NE(croatian.out.find("varijable okoline:"), std::string::npos);
     std::istringstream lines(croatian.out);

@@ -16,5 +16,6 @@ target_link_libraries(tasto_e2e_tests PRIVATE tasto_pty_harness GTest::gtest_mai
 target_compile_definitions(tasto_e2e_tests PRIVATE TASTO_VERSION="${PROJECT_VERSION}")
 # The install test installs this build, as `make install` does.
 target_compile_definitions(tasto_e2e_tests PRIVATE
-  TASTO_CMAKE_COMMAND="${CMAKE_COMMAND}" TASTO_BUILD_DIR="${CMAKE_BINARY_DIR}")
+  TASTO_CMAKE_COMMAND="${CMAKE_COMMAND}" TASTO_BUILD_DIR="${CMAKE_BINARY_DIR}"
+  TASTO_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
 gtest_discover_tests(tasto_e2e_tests DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 120 LABELS e2e)
