@@ -59,19 +59,36 @@ std::string selection(int64_t version, const ExerciseFilter& filter) {
     return sql + " ORDER BY id";
 }
 
-[[noreturn]] void damagedRow(int64_t id, const std::string& what) {
-    throw JournalError{JournalFault::damaged, "exercise " + std::to_string(id) + " " + what};
-}
-
 std::optional<int64_t> optionalInteger(const Statement& row, int column) {
     if (row.isNull(column)) return std::nullopt;
     return row.integer(column);
 }
 
+// Why a row cannot be read, or nothing when it can. `characters` and `pairs` get its
+// figures.
+std::optional<std::string> unreadable(const Statement& row, StoredCharacters& characters,
+                                      std::vector<StoredPair>& pairs) {
+    if (!kindNamed(row.text(column::kind))) return "has a kind this program does not know";
+    for (int figure : {column::keys, column::durationSeconds, column::keysPerMinute,
+                       column::wordsPerMinute, column::recordedVersion})
+        if (!row.isInteger(figure)) return "has a figure that is not a whole number";
+    for (int figure : {column::errors, column::keystrokes})
+        if (!row.isNull(figure) && !row.isInteger(figure))
+            return "has a figure that is not a whole number";
+    CharacterForm form = row.integer(column::recordedVersion) < 2 ? CharacterForm::first
+                                                                   : CharacterForm::second;
+    if (!decodeCharacters(row.blob(column::characters), form, characters))
+        return "has per-character figures this program cannot read";
+    if (!row.isNull(column::pairs) && !decodePairs(row.blob(column::pairs), pairs))
+        return "has figures of pairs this program cannot read";
+    return std::nullopt;
+}
+
 }  // namespace
 
 void forEachExercise(Database& journal, const ExerciseFilter& filter,
-                     const std::function<void(const JournalExercise&)>& visit) {
+                     const std::function<void(const JournalExercise&)>& visit,
+                     const std::function<void(const SkippedRow&)>& skipped) {
     int64_t version = journal.queryInteger("PRAGMA user_version");
     if (version < 2) defineIdentityFunction(journal);
     Statement rows = journal.prepare(selection(version, filter));
@@ -80,22 +97,17 @@ void forEachExercise(Database& journal, const ExerciseFilter& filter,
     std::vector<StoredPair> storedPairs;
     while (rows.step()) {
         int64_t rowId = rows.integer(column::id);
-        auto kindOfRow = kindNamed(rows.text(column::kind));
-        if (!kindOfRow) damagedRow(rowId, "has a kind this program does not know");
-        int64_t recorded = rows.integer(column::recordedVersion);
-        CharacterForm form = recorded < 2 ? CharacterForm::first : CharacterForm::second;
-        if (!decodeCharacters(rows.blob(column::characters), form, storedCharacters))
-            damagedRow(rowId, "has per-character figures this program cannot read");
-        std::optional<std::span<const StoredPair>> pairsOfRow;
-        if (!rows.isNull(column::pairs)) {
-            if (!decodePairs(rows.blob(column::pairs), storedPairs))
-                damagedRow(rowId, "has figures of pairs this program cannot read");
-            pairsOfRow = storedPairs;
+        if (std::optional<std::string> why = unreadable(rows, storedCharacters, storedPairs)) {
+            if (skipped) skipped({rowId, *why});
+            continue;
         }
+        std::optional<std::span<const StoredPair>> pairsOfRow;
+        if (!rows.isNull(column::pairs)) pairsOfRow = storedPairs;
         std::optional<std::string_view> ratingOfRow;
         if (!rows.isNull(column::rating)) ratingOfRow = rows.text(column::rating);
-        visit({rowId, rows.text(column::identity), recorded, rows.text(column::finishedUtc),
-               rows.text(column::finishedLocal), kindOfRow->kind, rows.text(column::detail),
+        visit({rowId, rows.text(column::identity), rows.integer(column::recordedVersion),
+               rows.text(column::finishedUtc), rows.text(column::finishedLocal),
+               kindNamed(rows.text(column::kind))->kind, rows.text(column::detail),
                rows.integer(column::keys), optionalInteger(rows, column::keystrokes),
                optionalInteger(rows, column::errors), rows.integer(column::durationSeconds),
                rows.integer(column::keysPerMinute), rows.integer(column::wordsPerMinute),

@@ -53,9 +53,18 @@ struct JournalExercise {
     std::string_view day() const { return finishedLocal.substr(0, 10); }
 };
 
-// Calls `visit` for every exercise the filter lets through. A row this program cannot
-// have written (an unknown kind, a malformed blob) throws a damaged journal's error.
+// A row this program cannot have written: a kind it does not know, per-character figures
+// it cannot decode, a figure that is not a number.
+struct SkippedRow {
+    int64_t id;
+    std::string why;
+};
+
+// Calls `visit` for every exercise the filter lets through, and `skipped`, where given, for
+// every row it leaves out because it cannot be read: one such row takes nothing from the
+// others.
 void forEachExercise(Database& journal, const ExerciseFilter& filter,
-                     const std::function<void(const JournalExercise&)>& visit);
+                     const std::function<void(const JournalExercise&)>& visit,
+                     const std::function<void(const SkippedRow&)>& skipped = {});
 
 }  // namespace tasto

@@ -1,12 +1,14 @@
 #include "journal/key_names.h"
 
 #include <array>
+#include <cstdio>
 #include <optional>
 #include <string_view>
 
 #include "dos/cp852.h"
 #include "dos/keys.h"
 #include "journal/character_stats_codec.h"
+#include "journal/shown_text.h"
 
 namespace tasto {
 
@@ -66,6 +68,13 @@ std::string keyName(char32_t key) {
             return "Alt+" +
                    std::string(1, static_cast<char>(key::upperCase(static_cast<uint8_t>(*typed))));
         return "Ext+" + std::to_string(scanCode);
+    }
+    // A character that is no glyph of one column, from a journal made elsewhere, by its
+    // number: the report's columns and the terminal stay as they are.
+    if (!printableCharacter(key) || columnsOf(key) != 1) {
+        char number[16];
+        std::snprintf(number, sizeof number, "U+%04X", static_cast<unsigned>(key));
+        return number;
     }
     std::string utf8;
     appendUtf8(utf8, key);

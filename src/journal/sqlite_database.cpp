@@ -92,6 +92,10 @@ bool Statement::isNull(int column) const {
     return sqlite3_column_type(statement_, column) == SQLITE_NULL;
 }
 
+bool Statement::isInteger(int column) const {
+    return sqlite3_column_type(statement_, column) == SQLITE_INTEGER;
+}
+
 int64_t Statement::integer(int column) const {
     return sqlite3_column_int64(statement_, column);
 }

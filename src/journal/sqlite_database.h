@@ -56,6 +56,8 @@ public:
     void reset();
 
     bool isNull(int column) const;
+    // Stored as an integer, not as text or a real that would read as one.
+    bool isInteger(int column) const;
     int64_t integer(int column) const;
     std::string_view text(int column) const;
     std::span<const uint8_t> blob(int column) const;

@@ -174,6 +174,32 @@ std::ostream& messages(const StatsOptions& options, StatsOutput& output) {
     return csv ? output.err : output.out;
 }
 
+// One line on standard error for each row left out, up to a few, then how many more.
+class SkippedRowWarnings {
+public:
+    SkippedRowWarnings(std::ostream& err, const std::string& path) : err_(err), path_(path) {}
+    ~SkippedRowWarnings() {
+        if (count_ > shown)
+            err_ << "tasto stats: the journal " << path_ << ": " << count_ - shown << " more "
+                 << (count_ - shown == 1 ? "exercise" : "exercises")
+                 << " left out, which cannot be read either\n";
+    }
+    SkippedRowWarnings(const SkippedRowWarnings&) = delete;
+    SkippedRowWarnings& operator=(const SkippedRowWarnings&) = delete;
+
+    void operator()(const SkippedRow& row) {
+        if (++count_ <= shown)
+            err_ << "tasto stats: the journal " << path_ << ": exercise " << row.id
+                 << " left out, which cannot be read (it " << row.why << ")\n";
+    }
+
+private:
+    static constexpr int64_t shown = 10;
+    std::ostream& err_;
+    const std::string& path_;
+    int64_t count_ = 0;
+};
+
 int showJournal(const StatsOptions& options, const std::string& path, StatsOutput& output,
                 const std::string& preparedTexts) {
     std::optional<ReadableJournal> journal;
@@ -196,15 +222,18 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
     Database& database = journal->database;
     const ExerciseFilter& filter = options.filter;
     try {
+        SkippedRowWarnings skipped(output.err, path);
+        auto warn = [&](const SkippedRow& row) { skipped(row); };
         if (options.output == Output::csv) {
-            writeExercisesCsv(output.out, database, filter);
+            writeExercisesCsv(output.out, database, filter, warn);
             return 0;
         }
         if (options.output == Output::csvKeys) {
-            writeCharactersCsv(output.out, database, filter);
+            writeCharactersCsv(output.out, database, filter, warn);
             return 0;
         }
         JournalSummary summary = summariseJournal(database, filter);
+        for (const SkippedRow& row : summary.skipped) skipped(row);
         ReportHeading heading{path, narrowedTo(filter), localToday(), preparedTexts};
         if (summary.exercises == 0) {
             if (heading.narrowedTo.empty())

@@ -3,6 +3,7 @@
 #include <initializer_list>
 
 #include "journal/key_names.h"
+#include "journal/shown_text.h"
 
 namespace tasto {
 
@@ -23,8 +24,9 @@ std::string optionalNumber(const std::optional<int64_t>& value) {
 
 }  // namespace
 
-std::string csvField(std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) return std::string(text);
+std::string csvField(std::string_view field) {
+    std::string text = shownText(field, LineBreaks::kept);
+    if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
     std::string quoted = "\"";
     for (char c : text) {
         if (c == '"') quoted += '"';
@@ -33,33 +35,41 @@ std::string csvField(std::string_view text) {
     return quoted + "\"";
 }
 
-void writeExercisesCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter) {
+void writeExercisesCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter,
+                       const std::function<void(const SkippedRow&)>& skipped) {
     writeRow(out, {"id", "finished_utc", "finished_local", "kind", "detail", "keys", "errors",
                    "duration_s", "keys_per_minute", "words_per_minute", "rating"});
-    forEachExercise(journal, filter, [&](const JournalExercise& e) {
-        writeRow(out, {std::to_string(e.id), std::string(e.finishedUtc),
-                       std::string(e.finishedLocal), std::string(kindName(e.kind).stored),
-                       std::string(e.detail), std::to_string(e.keys), optionalNumber(e.errors),
-                       std::to_string(e.durationSeconds), std::to_string(e.keysPerMinute),
-                       std::to_string(e.wordsPerMinute), std::string(e.rating.value_or(""))});
-    });
+    forEachExercise(
+        journal, filter,
+        [&](const JournalExercise& e) {
+            writeRow(out, {std::to_string(e.id), std::string(e.finishedUtc),
+                           std::string(e.finishedLocal), std::string(kindName(e.kind).stored),
+                           std::string(e.detail), std::to_string(e.keys), optionalNumber(e.errors),
+                           std::to_string(e.durationSeconds), std::to_string(e.keysPerMinute),
+                           std::to_string(e.wordsPerMinute), std::string(e.rating.value_or(""))});
+        },
+        skipped);
 }
 
-void writeCharactersCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter) {
+void writeCharactersCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter,
+                        const std::function<void(const SkippedRow&)>& skipped) {
     writeRow(out, {"exercise_id", "finished_local", "kind", "character", "expected", "typed_right",
                    "missed", "ms_to_type_right", "typed_instead"});
-    forEachExercise(journal, filter, [&](const JournalExercise& e) {
-        for (const StoredCharacter& c : e.characters.characters) {
-            std::string typed;
-            for (const StoredTypedInstead& pair : e.characters.typedInstead(c))
-                typed += (typed.empty() ? "" : " ") + keyName(pair.key) + ":" +
-                         std::to_string(pair.count);
-            writeRow(out, {std::to_string(e.id), std::string(e.finishedLocal),
-                           std::string(kindName(e.kind).stored), keyName(c.character),
-                           std::to_string(c.expected), std::to_string(c.typedRight),
-                           std::to_string(c.missed), std::to_string(c.msToTypeRight), typed});
-        }
-    });
+    forEachExercise(
+        journal, filter,
+        [&](const JournalExercise& e) {
+            for (const StoredCharacter& c : e.characters.characters) {
+                std::string typed;
+                for (const StoredTypedInstead& pair : e.characters.typedInstead(c))
+                    typed += (typed.empty() ? "" : " ") + keyName(pair.key) + ":" +
+                             std::to_string(pair.count);
+                writeRow(out, {std::to_string(e.id), std::string(e.finishedLocal),
+                               std::string(kindName(e.kind).stored), keyName(c.character),
+                               std::to_string(c.expected), std::to_string(c.typedRight),
+                               std::to_string(c.missed), std::to_string(c.msToTypeRight), typed});
+            }
+        },
+        skipped);
 }
 
 }  // namespace tasto

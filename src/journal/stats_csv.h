@@ -4,6 +4,7 @@
 // end). Characters and keys are named as in the report (key_names.h); the keys typed
 // instead of a character are one field, "key:count" items separated by blanks.
 
+#include <functional>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -12,11 +13,15 @@
 
 namespace tasto {
 
-// One row for every exercise.
-void writeExercisesCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter);
+// One row for every exercise; `skipped` is told of every row left out.
+void writeExercisesCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter,
+                       const std::function<void(const SkippedRow&)>& skipped = {});
 // One row for every character of every exercise.
-void writeCharactersCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter);
+void writeCharactersCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter,
+                        const std::function<void(const SkippedRow&)>& skipped = {});
 
+// A field of any text, its characters that are not printable replaced (shown_text.h):
+// CSV is often read on a terminal.
 std::string csvField(std::string_view text);
 
 }  // namespace tasto

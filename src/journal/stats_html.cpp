@@ -12,6 +12,7 @@
 #include "journal/exercise_kinds.h"
 #include "journal/key_names.h"
 #include "journal/practice_advice.h"
+#include "journal/shown_text.h"
 #include "journal/stats_trends.h"
 
 namespace tasto {
@@ -33,10 +34,12 @@ constexpr std::string_view notTypedGrey = dosPalette[colour::darkGrey];
 
 constexpr std::size_t chartBars = 120;
 
+// Text of the journal as the page's text and attribute values: characters XML does not
+// allow replaced, and the ones of its markup escaped.
 std::string escaped(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char c : text) {
+    for (char c : shownText(text, LineBreaks::kept)) {
         switch (c) {
             case '&':
                 out += "&amp;";
@@ -401,7 +404,7 @@ void writeExercises(std::ostream& out, Database& journal, const ExerciseFilter& 
            "<th class=\"n\">keys</th><th class=\"n\">errors</th><th class=\"n\">seconds</th>"
            "<th class=\"n\">kpm</th><th class=\"n\">wpm</th><th>rating</th></tr>\n";
     forEachExercise(journal, filter, [&](const JournalExercise& e) {
-        out << "<tr><td>" << escaped(e.finishedLocal.substr(0, 16)) << "</td><td>"
+        out << "<tr><td>" << escaped(leadingColumns(shownText(e.finishedLocal), 16)) << "</td><td>"
             << escaped(kindName(e.kind).shown) << "</td><td>" << escaped(e.detail)
             << "</td><td class=\"n\">" << e.keys << "</td><td class=\"n\">"
             << (e.errors ? std::to_string(*e.errors) : std::string()) << "</td><td class=\"n\">"
@@ -450,9 +453,9 @@ void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const Jour
     out << "<h1>TASTO journal</h1>\n<p>" << escaped(heading.journalPath) << "</p>\n";
     if (!heading.narrowedTo.empty()) out << "<p>" << escaped(heading.narrowedTo) << "</p>\n";
     out << "<p>" << summary.exercises << (summary.exercises == 1 ? " exercise, " : " exercises, ")
-        << escaped(practiceTime(summary.seconds)) << " of practice, since "
-        << escaped(summary.firstLocal.substr(0, 10)) << " (the latest on "
-        << escaped(summary.lastLocal.substr(0, 10)) << ").</p>\n";
+        << escaped(practiceTotal(summary)) << " of practice, since "
+        << escaped(leadingColumns(shownText(summary.firstLocal), 10)) << " (the latest on "
+        << escaped(leadingColumns(shownText(summary.lastLocal), 10)) << ").</p>\n";
     writeRateChart(out, summary);
     writeAccuracyChart(out, summary);
     writePracticeDays(out, summary, heading.today);

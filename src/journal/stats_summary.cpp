@@ -67,10 +67,43 @@ private:
     }
 };
 
+// The days met, found by the day. Rows mostly come day after day, so the day of the row
+// before is tried first; a day met again later, after a clock set wrong or a flight west,
+// is found in the index.
+class DayTable {
+public:
+    DayRate& of(std::string_view day) {
+        if (last_ < days_.size() && days_[last_].day == day) return days_[last_];
+        auto [found, added] = index_.try_emplace(std::string(day), days_.size());
+        if (added) days_.push_back({std::string(day)});
+        last_ = found->second;
+        return days_[last_];
+    }
+
+    std::vector<DayRate> inOrder() && {
+        std::sort(days_.begin(), days_.end(),
+                  [](const auto& a, const auto& b) { return a.day < b.day; });
+        return std::move(days_);
+    }
+
+private:
+    std::vector<DayRate> days_;
+    std::unordered_map<std::string, std::size_t> index_;
+    std::size_t last_ = 0;
+};
+
 bool betterThan(const JournalExercise& exercise, const ExerciseResult& best) {
     if (exercise.keysPerMinute != best.keysPerMinute)
         return exercise.keysPerMinute > best.keysPerMinute;
     return exercise.errors.value_or(0) < best.errors.value_or(0);
+}
+
+// A sum that stops at the largest or smallest number rather than wrap, since a journal may
+// hold any figure; true when it stopped.
+bool addSaturating(int64_t& total, int64_t more) {
+    if (!__builtin_add_overflow(total, more, &total)) return false;
+    total = more > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
+    return true;
 }
 
 // What a bar is the average of: a sum, over how many.
@@ -124,22 +157,28 @@ RateSeries perExercise(const JournalSummary& summary, std::size_t width, const M
 }
 
 // The days in periods: `periodOf` numbers the period of a day, and the latest `width`
-// periods from the first day's are drawn.
+// periods up to the latest day's are drawn. The days are in the order of their text,
+// which a day of the journal that is no date need not keep, so the first and the last
+// period are looked for and every day is placed by its own period.
 RateSeries perPeriod(const JournalSummary& summary, std::size_t width, const std::string& unit,
                      const std::function<int64_t(std::string_view)>& periodOf,
                      const Measure& measure) {
-    int64_t last = periodOf(summary.days.back().day);
-    int64_t first =
-        std::max(periodOf(summary.days.front().day), last - static_cast<int64_t>(width) + 1);
+    std::vector<int64_t> periods;
+    for (const DayRate& day : summary.days) periods.push_back(periodOf(day.day));
+    auto [earliest, latest] = std::minmax_element(periods.begin(), periods.end());
+    int64_t last = *latest;
+    int64_t first = std::max(*earliest, last - static_cast<int64_t>(width) + 1);
     std::vector<Bucket> buckets(static_cast<std::size_t>(last - first + 1));
-    RateSeries series{unit, {}, {}, summary.days.back().day};
-    for (const DayRate& day : summary.days) {
-        int64_t index = periodOf(day.day) - first;
-        if (index < 0) continue;
+    RateSeries series{unit, {}, {}, {}};
+    for (std::size_t i = 0; i < summary.days.size(); ++i) {
+        if (periods[i] < first) continue;
+        const DayRate& day = summary.days[i];
         if (series.firstDay.empty()) series.firstDay = day.day;
+        series.lastDay = day.day;
         Bucket figures = measure.ofDay(day);
-        buckets[static_cast<std::size_t>(index)].sum += figures.sum;
-        buckets[static_cast<std::size_t>(index)].count += figures.count;
+        Bucket& bucket = buckets[static_cast<std::size_t>(periods[i] - first)];
+        bucket.sum += figures.sum;
+        bucket.count += figures.count;
     }
     for (const Bucket& bucket : buckets) series.bars.push_back(averageOf(bucket));
     return series;
@@ -150,8 +189,13 @@ RateSeries seriesOf(const JournalSummary& summary, std::size_t width, const Meas
     bool allKept = summary.latestRates.size() == static_cast<std::size_t>(summary.exercises);
     if ((allKept && summary.latestRates.size() <= width) || summary.days.size() == 1)
         return perExercise(summary, width, measure);
-    int64_t firstDay = dayNumber(summary.days.front().day);
-    int64_t span = dayNumber(summary.days.back().day) - firstDay + 1;
+    int64_t firstDay = std::numeric_limits<int64_t>::max();
+    int64_t lastDay = std::numeric_limits<int64_t>::min();
+    for (const DayRate& day : summary.days) {
+        firstDay = std::min(firstDay, dayNumber(day.day));
+        lastDay = std::max(lastDay, dayNumber(day.day));
+    }
+    int64_t span = lastDay - firstDay + 1;
     if (span <= static_cast<int64_t>(width))
         return perPeriod(summary, width, "day", dayNumber, measure);
     if ((span + 6) / 7 <= static_cast<int64_t>(width))
@@ -161,33 +205,26 @@ RateSeries seriesOf(const JournalSummary& summary, std::size_t width, const Meas
     return perPeriod(summary, width, "month", monthNumber, measure);
 }
 
-// Sums that a crafted journal cannot carry past the largest value.
-void addSaturating(int64_t& total, int64_t more) {
-    if (__builtin_add_overflow(total, more, &total))
-        total =
-            more > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-}
-
 }  // namespace
 
 JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter) {
     JournalSummary summary;
+    DayTable days;
     CharacterTable characters;
     std::vector<std::optional<KindResults>> kinds(exerciseKindNames.size());
     forEachExercise(journal, filter, [&](const JournalExercise& exercise) {
         if (summary.exercises++ == 0) summary.firstLocal = exercise.finishedLocal;
         summary.lastLocal = exercise.finishedLocal;
-        summary.seconds += exercise.durationSeconds;
+        if (!summary.secondsCapped)
+            summary.secondsCapped = addSaturating(summary.seconds, exercise.durationSeconds);
 
         int64_t keysRight = 0, keysWrong = 0;
         for (const StoredCharacter& stored : exercise.characters.characters) {
             addSaturating(keysRight, stored.typedRight);
             addSaturating(keysWrong, stored.missed);
         }
-        if (summary.days.empty() || summary.days.back().day != exercise.day())
-            summary.days.push_back({std::string(exercise.day())});
-        DayRate& day = summary.days.back();
-        day.keysPerMinuteSum += exercise.keysPerMinute;
+        DayRate& day = days.of(exercise.day());
+        addSaturating(day.keysPerMinuteSum, exercise.keysPerMinute);
         ++day.exercises;
         addSaturating(day.seconds, exercise.durationSeconds);
         addSaturating(day.keysRight, keysRight);
@@ -215,10 +252,11 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
             for (const StoredTypedInstead& typed : exercise.characters.typedInstead(stored))
                 totals.typedInstead[typed.key] += typed.count;
         }
-    });
+    }, [&](const SkippedRow& row) { summary.skipped.push_back(row); });
     for (auto& kind : kinds)
         if (kind) summary.kinds.push_back(std::move(*kind));
     summary.characters = std::move(characters).inOrder();
+    summary.days = std::move(days).inOrder();
     return summary;
 }
 

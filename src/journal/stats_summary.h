@@ -70,9 +70,11 @@ struct ExerciseRate {
 struct JournalSummary {
     int64_t exercises = 0;
     int64_t seconds = 0;
+    // The durations added up past the largest number: `seconds` is the largest.
+    bool secondsCapped = false;
     std::string firstLocal;
     std::string lastLocal;
-    // Every day with an exercise, in order.
+    // Every day with an exercise, in the order of their text, wherever its rows are.
     std::vector<DayRate> days;
     // The latest exercises, at most latestRatesKept of them.
     std::deque<ExerciseRate> latestRates;
@@ -80,6 +82,8 @@ struct JournalSummary {
     std::vector<KindResults> kinds;
     // In the order of the characters.
     std::vector<CharacterTotals> characters;
+    // The rows left out, which cannot be read.
+    std::vector<SkippedRow> skipped;
 };
 
 inline constexpr std::size_t latestRatesKept = 500;

@@ -5,9 +5,11 @@
 #include <cmath>
 #include <cstdio>
 
+#include "dos/cp852.h"
 #include "i18n/messages.h"
 #include "journal/key_names.h"
 #include "journal/practice_advice.h"
+#include "journal/shown_text.h"
 #include "journal/stats_trends.h"
 
 namespace tasto {
@@ -38,12 +40,6 @@ private:
     bool colour_;
 };
 
-std::size_t columnsOf(std::string_view utf8) {
-    std::size_t count = 0;
-    for (char byte : utf8) count += (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-    return count;
-}
-
 std::string padded(std::string text, std::size_t columns) {
     std::size_t have = columnsOf(text);
     if (have < columns) text.append(columns - have, ' ');
@@ -61,8 +57,19 @@ std::string formatted(const char* format, double value) {
     return text;
 }
 
+// A number of the scale in at most the seven columns before the axis.
+std::string scaleLabel(double value) {
+    std::string label = formatted("%.0f", value);
+    return label.size() <= 7 ? label : formatted("%.1e", value);
+}
+
 std::string plural(int64_t count, const std::string& one, const std::string& many) {
     return std::to_string(count) + " " + (count == 1 ? one : many);
+}
+
+// The day of a local time as the journal has it, fit to show.
+std::string shownDay(std::string_view local) {
+    return leadingColumns(shownText(local), 10);
 }
 
 std::string chartTitle(const RateSeries& series) {
@@ -112,12 +119,13 @@ void writeChart(std::ostream& out, const std::string& title, const RateSeries& s
     std::string axis;
     for (std::size_t i = 0; i < series.bars.size(); ++i) axis += "─";
     out << rightAligned(scale.bottomLabel, 7) << paint.axis(" └" + axis) << "\n";
-    std::string dates = series.firstDay;
+    std::string first = shownDay(series.firstDay), last = shownDay(series.lastDay);
+    std::string dates = first;
     if (series.lastDay != series.firstDay) {
-        std::size_t gap = series.bars.size() > 2 * series.firstDay.size()
-                              ? series.bars.size() - 2 * series.firstDay.size()
+        std::size_t gap = series.bars.size() > columnsOf(first) + columnsOf(last)
+                              ? series.bars.size() - columnsOf(first) - columnsOf(last)
                               : 1;
-        dates += std::string(gap, ' ') + series.lastDay;
+        dates += std::string(gap, ' ') + last;
     }
     out << "         " << dates << "\n";
 }
@@ -126,7 +134,7 @@ void writeRateChart(std::ostream& out, const JournalSummary& summary, const Pain
     RateSeries series = rateSeries(summary, chartWidth);
     double top = series.scaleTop();
     writeChart(out, chartTitle(series), series, chartRows,
-               {0, top, "0", formatted("%.0f", top / 2), formatted("%.0f", top)}, paint);
+               {0, top, "0", scaleLabel(top / 2), scaleLabel(top)}, paint);
 }
 
 void writeAccuracyChart(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
@@ -195,9 +203,9 @@ std::string resultLine(const std::string& label, const ExerciseResult& result) {
                        rightAligned(std::to_string(result.keysPerMinute), 4) + " kpm " +
                        rightAligned(std::to_string(result.wordsPerMinute), 4) + " wpm";
     line += "  " + padded(result.errors ? plural(*result.errors, "error", "errors") : "", 10);
-    line += "  " + result.finishedLocal.substr(0, 10);
-    if (result.rating) line += "  " + *result.rating;
-    return line;
+    line += "  " + shownDay(result.finishedLocal);
+    if (result.rating) line += "  " + shownText(*result.rating);
+    return cutToColumns(line, lineWidth);
 }
 
 void writeResults(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
@@ -210,18 +218,34 @@ void writeResults(std::ostream& out, const JournalSummary& summary, const Paint&
     }
 }
 
-// As many of the keys typed instead, the most frequent first, as the line has room for.
+// As many of the keys typed instead, the most frequent first, as `room` columns hold,
+// with "…" for the rest.
 std::string typedInsteadList(const CharacterTotals& totals, std::size_t room) {
     std::vector<std::pair<char32_t, int64_t>> typed(totals.typedInstead.begin(),
                                                     totals.typedInstead.end());
     std::stable_sort(typed.begin(), typed.end(),
                      [](const auto& a, const auto& b) { return a.second > b.second; });
-    std::string list;
+    std::vector<std::string> items;
+    std::size_t columns = 0;
+    auto joinedColumns = [&](const std::string& item) {
+        return columns + (items.empty() ? 0 : 2) + columnsOf(item);
+    };
     for (const auto& [key, count] : typed) {
-        std::string item = (list.empty() ? "" : ", ") + keyName(key) + " " + std::to_string(count);
-        if (columnsOf(list) + columnsOf(item) > room) return list + (list.empty() ? "…" : ", …");
-        list += item;
+        std::string item = keyName(key) + " " + std::to_string(count);
+        if (joinedColumns(item) > room) break;
+        columns = joinedColumns(item);
+        items.push_back(item);
     }
+    bool cut = items.size() < typed.size();
+    // The "…" that says so takes ", …" after the last item kept, or a column alone.
+    while (cut && !items.empty() && columns + 3 > room) {
+        items.pop_back();
+        columns = 0;
+        for (std::size_t i = 0; i < items.size(); ++i) columns += (i ? 2 : 0) + columnsOf(items[i]);
+    }
+    std::string list;
+    for (const std::string& item : items) list += (list.empty() ? "" : ", ") + item;
+    if (cut) list += list.empty() ? "…" : ", …";
     return list;
 }
 
@@ -230,17 +254,20 @@ void writeWeakest(std::ostream& out, const JournalSummary& summary, const Paint&
     if (weakest.empty()) return;
     out << paint.heading("Weakest characters") << "\n";
     out << "  character     due  missed  miss rate  avg time  typed instead\n";
-    // The columns before the list of keys typed instead.
-    constexpr std::size_t figuresWidth = 2 + 10 + 6 + 8 + 2 + 10 + 2 + 8 + 2;
     for (const CharacterTotals& c : weakest) {
+        std::string name = padded(keyName(c.character), 10);
+        std::string counts = rightAligned(std::to_string(c.expected), 6) +
+                             rightAligned(std::to_string(c.missed), 8) + "  ";
         std::string missRate = formatted("%8.1f %%", c.missRate() * 100);
         std::string time = c.averageMs() ? formatted("%5.0f ms", *c.averageMs()) : "       —";
-        out << "  " << paint.key(padded(keyName(c.character), 10))
-            << rightAligned(std::to_string(c.expected), 6)
-            << rightAligned(std::to_string(c.missed), 8) << "  "
-            << (c.missed ? paint.warning(missRate) : missRate) << "  " << time;
-        std::string typed = typedInsteadList(c, lineWidth - 1 - figuresWidth);
-        if (!typed.empty()) out << "  " << typed;
+        out << "  " << paint.key(name) << counts << (c.missed ? paint.warning(missRate) : missRate)
+            << "  " << time;
+        std::size_t figures =
+            2 + columnsOf(name) + columnsOf(counts) + columnsOf(missRate) + 2 + columnsOf(time) + 2;
+        if (figures < lineWidth) {
+            std::string typed = typedInsteadList(c, lineWidth - figures);
+            if (!typed.empty()) out << "  " << typed;
+        }
         out << "\n";
     }
 }
@@ -269,6 +296,19 @@ void writeAdvice(std::ostream& out, const PracticeAdvice& advice, const Paint& p
         out << "  " << tr("own letters (menu O):") << " " << paint.key(advice.ownLetters) << "\n";
 }
 
+// "Journal" and its file name; a name too long for the line goes on a line of its own,
+// its end if even that is too short.
+std::string journalHeading(const std::string& path) {
+    std::string name = shownText(path);
+    if (columnsOf(name) + 8 <= lineWidth) return "Journal " + name;
+    std::string_view shown = name;
+    while (columnsOf(shown) > lineWidth) {
+        std::optional<Utf8Char> first = decodeUtf8(shown);
+        shown.remove_prefix(first ? first->length : 1);
+    }
+    return "Journal\n" + std::string(shown);
+}
+
 }  // namespace
 
 std::string practiceTime(int64_t seconds) {
@@ -278,15 +318,22 @@ std::string practiceTime(int64_t seconds) {
     return std::to_string(minutes / 60) + " h " + std::to_string(minutes % 60) + " min";
 }
 
+std::string practiceTotal(const JournalSummary& summary) {
+    return (summary.secondsCapped ? "over " : "") + practiceTime(summary.seconds);
+}
+
 void writeTextReport(std::ostream& out, const ReportHeading& heading, const JournalSummary& summary,
                      bool colour) {
     Paint paint(colour);
-    out << paint.heading("Journal " + heading.journalPath) << "\n";
+    out << paint.heading(journalHeading(heading.journalPath)) << "\n";
     if (!heading.narrowedTo.empty()) out << heading.narrowedTo << "\n";
-    out << plural(summary.exercises, "exercise", "exercises") << ", "
-        << practiceTime(summary.seconds) << " of practice, since "
-        << summary.firstLocal.substr(0, 10) << " (the latest on " << summary.lastLocal.substr(0, 10)
-        << ")\n\n";
+    // On two lines where one is too short.
+    std::string totals = plural(summary.exercises, "exercise", "exercises") + ", " +
+                         practiceTotal(summary) + " of practice,";
+    std::string dates = "since " + shownDay(summary.firstLocal) + " (the latest on " +
+                        shownDay(summary.lastLocal) + ")";
+    bool oneLine = columnsOf(totals) + 1 + columnsOf(dates) <= lineWidth;
+    out << totals << (oneLine ? " " : "\n") << dates << "\n\n";
     writeRateChart(out, summary, paint);
     out << "\n";
     writeAccuracyChart(out, summary, paint);

@@ -28,5 +28,7 @@ void writeTextReport(std::ostream& out, const ReportHeading& heading, const Jour
 
 // "45 s", "12 min", "6 h 13 min".
 std::string practiceTime(int64_t seconds);
+// The time of every exercise, "over" the largest number where the sum went past it.
+std::string practiceTotal(const JournalSummary& summary);
 
 }  // namespace tasto

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include "journal/journal_schema.h"
 #include "journal/sqlite_journal.h"
 #include "journal/stats_command.h"
 #include "journal_fixtures.h"
@@ -25,6 +26,48 @@ inline void writeJournal(const std::string& path, const std::vector<Finished>& e
     options.now = [&] { return std::chrono::system_clock::from_time_t(exercises[next].moment); };
     SqliteJournal journal({path, false}, options);
     for (next = 0; next < exercises.size(); ++next) journal.record(exercises[next].exercise);
+}
+
+// A row as a crafted or foreign journal may hold it, whatever the program would write.
+struct CraftedRow {
+    std::string finishedLocal = "2026-12-20T09:00:00+01:00";
+    std::string kind = "drill";
+    std::string detail = "Samo mala slova";
+    int64_t durationSeconds = 12;
+    int64_t keysPerMinute = 175;
+    std::optional<std::string> rating = "Dobar rezultat !";
+    std::string characters;  // the blob's bytes
+    int64_t errors = 0;
+};
+
+// A journal of the current version holding exactly these rows, ids in their order.
+inline void writeCraftedJournal(const std::string& path, const std::vector<CraftedRow>& rows) {
+    writeBytes(path, "");
+    Database database = Database::open(path, Database::Access::readWrite, std::chrono::seconds(1));
+    createJournalTables(database, journalSchema());
+    Statement insert = database.prepare(
+        "INSERT INTO exercises (finished_utc, finished_local, kind, detail, keys, errors, "
+        "duration_s, keys_per_minute, words_per_minute, rating, characters) "
+        "VALUES ('2026-12-20T08:00:00Z', ?, ?, ?, 35, ?, ?, ?, ?, ?, ?)");
+    database.execute("BEGIN");
+    for (const CraftedRow& row : rows) {
+        insert.bind(1, row.finishedLocal);
+        insert.bind(2, row.kind);
+        insert.bind(3, row.detail);
+        insert.bind(4, row.errors);
+        insert.bind(5, row.durationSeconds);
+        insert.bind(6, row.keysPerMinute);
+        insert.bind(7, row.keysPerMinute / 5);
+        if (row.rating)
+            insert.bind(8, *row.rating);
+        else
+            insert.bind(8, std::nullopt);
+        insert.bindBlob(9, std::span(reinterpret_cast<const uint8_t*>(row.characters.data()),
+                                     row.characters.size()));
+        insert.step();
+        insert.reset();
+    }
+    database.execute("COMMIT");
 }
 
 struct StatsRun {

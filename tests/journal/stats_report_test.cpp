@@ -115,6 +115,59 @@ TEST_F(StatsOnTheFixture, NarrowsToADateAndAKind) {
               "Journal " + path + "\nOnly lessons from 2026-11-04 on.\nNo exercise is left.\n");
 }
 
+// Rows come in the order they were recorded, and their local days need not: a clock set
+// wrong once, a learner who flies west and types after midnight before and after the flight.
+TEST(StatsReport, GroupsByDayWhateverTheOrderOfRows) {
+    struct Case {
+        std::string name;
+        std::vector<std::pair<std::string, int64_t>> days;  // day and rate, row by row
+        std::vector<std::string> chart;
+    };
+    auto rows = [](std::string day, int64_t rate, int times) {
+        return std::vector<std::pair<std::string, int64_t>>(times, {day, rate});
+    };
+    auto joined = [](std::vector<std::vector<std::pair<std::string, int64_t>>> parts) {
+        std::vector<std::pair<std::string, int64_t>> all;
+        for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+        return all;
+    };
+    const Case cases[] = {
+        {"the last day before the first",
+         joined({rows("2026-12-22", 100, 30), rows("2026-12-20", 200, 30),
+                 rows("2026-12-18", 300, 30)}),
+         {"    300 ┤█", "    150 ┤█ █", "        │█ █ █", "      0 └─────",
+          "         2026-12-18 2026-12-22"}},
+        {"across midnight and back",
+         joined({rows("2026-12-20", 100, 40), rows("2026-12-21", 300, 1),
+                 rows("2026-12-20", 100, 40), rows("2026-12-19", 200, 1)}),
+         {"    300 ┤  █", "    150 ┤█ █", "        │███", "      0 └───",
+          "         2026-12-19 2026-12-21"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDirectory directory;
+        std::string path = directory.file("journal.sqlite3");
+        std::vector<test::CraftedRow> crafted;
+        for (const auto& [day, rate] : c.days) {
+            test::CraftedRow row;
+            row.finishedLocal = day + "T09:00:00+01:00";
+            row.keysPerMinute = rate;
+            crafted.push_back(row);
+        }
+        test::writeCraftedJournal(path, crafted);
+        test::StatsRun run = runStats({}, path);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> chart =
+            section(run.out, "Keys per minute, the average of each day");
+        ASSERT_EQ(chart.size(), 11u) << run.out;
+        EXPECT_EQ(chart[1], c.chart[0]);
+        EXPECT_EQ(chart[5], c.chart[1]);
+        EXPECT_EQ(chart[8], c.chart[2]);
+        EXPECT_EQ(chart[9], c.chart[3]);
+        EXPECT_EQ(chart[10], c.chart[4]);
+    }
+}
+
 TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {
     TempDirectory directory;
     std::string missing = directory.file("missing.sqlite3");
@@ -122,10 +175,6 @@ TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {
     test::writeBytes(empty, "");
     std::string text = directory.file("notes.txt");
     test::writeBytes(text, std::string(2000, 'x'));
-    std::string unknownKind = directory.file("unknown.sqlite3");
-    test::loadSqlFixture("journal-v1.sql", unknownKind);
-    Database(Database::open(unknownKind, Database::Access::readWrite, std::chrono::seconds(1)))
-        .execute("UPDATE exercises SET kind = 'dance' WHERE id = 3");
     std::string newer = directory.file("newer.sqlite3");
     test::loadSqlFixture("journal-v1.sql", newer);
     Database(Database::open(newer, Database::Access::readWrite, std::chrono::seconds(1)))
@@ -152,12 +201,6 @@ TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {
          "There is no journal yet: " + missing + " is made when the first exercise is finished.\n"},
         {empty, {}, 0, "The journal " + empty + " holds no exercises yet.\n", ""},
         {text, {}, 1, "", "tasto stats: the journal " + text + " is not a SQLite database\n"},
-        {unknownKind,
-         {},
-         1,
-         "",
-         "tasto stats: the journal " + unknownKind +
-             " is damaged (exercise 3 has a kind this program does not know)\n"},
         {newer,
          {},
          1,
@@ -174,6 +217,66 @@ TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {
     }
     // Reading made nothing.
     EXPECT_FALSE(std::filesystem::exists(missing));
+}
+
+// A row that cannot be read is left out of every output with a line that names it, and
+// the others are all there.
+TEST(StatsCommand, LeavesOutARowItCannotReadAndSaysWhich) {
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    test::loadSqlFixture("journal-v1.sql", path);
+    Database(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1)))
+        .execute(
+            "UPDATE exercises SET kind = 'dance' WHERE id = 1;"
+            "UPDATE exercises SET characters = X'20FF' WHERE id = 2;"
+            "UPDATE exercises SET keys_per_minute = 'fast' WHERE id = 3;");
+    std::string warnings =
+        "tasto stats: the journal " + path +
+        ": exercise 1 left out, which cannot be read (it has a kind this program does not "
+        "know)\n"
+        "tasto stats: the journal " +
+        path +
+        ": exercise 2 left out, which cannot be read (it has per-character figures this "
+        "program cannot read)\n"
+        "tasto stats: the journal " +
+        path +
+        ": exercise 3 left out, which cannot be read (it has a figure that is not a whole "
+        "number)\n";
+    std::string page = directory.file("page.html");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string shows;
+    };
+    const Case cases[] = {
+        {{}, "1 exercise, 30 s of practice, since 2026-11-04"},
+        {{"--csv"}, "\r\n4,2026-11-04T19:00:00Z,"},
+        {{"--html", page}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.empty() ? "report" : c.arguments[0]);
+        test::StatsRun run = runStats(c.arguments, path);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(run.err, warnings);
+        EXPECT_NE(run.out.find(c.shows), std::string::npos) << run.out;
+    }
+    EXPECT_NE(test::fileBytes(page).find("<td>speed test</td>"), std::string::npos);
+    // Past a few, the rest are counted.
+    std::vector<test::CraftedRow> rows(14);
+    for (test::CraftedRow& row : rows) row.characters = "\x61";
+    rows.back().characters.clear();
+    test::writeCraftedJournal(path, rows);
+    test::StatsRun many = runStats({"--csv-keys"}, path);
+    EXPECT_EQ(many.exitCode, 0);
+    std::vector<std::string> lines = linesOf(many.err);
+    ASSERT_EQ(lines.size(), 11u);
+    EXPECT_EQ(lines[9].substr(lines[9].find(": exercise")),
+              ": exercise 10 left out, which cannot be read (it has per-character figures this "
+              "program cannot read)");
+    EXPECT_EQ(lines[10], "tasto stats: the journal " + path +
+                             ": 3 more exercises left out, which cannot be read either");
+    EXPECT_EQ(many.out,
+              "exercise_id,finished_local,kind,character,expected,typed_right,missed,ms_to_type_"
+              "right,typed_instead\r\n");
 }
 
 TEST(StatsCommand, RefusesArgumentsThatMakeNoSense) {
