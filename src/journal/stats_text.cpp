@@ -80,7 +80,9 @@ std::string chartTitle(const RateSeries& series) {
 // How high a column of glyphs stands in a row of a chart `rows` high: eighths of a row.
 long eighthsInRow(std::optional<double> value, double bottom, double top, int rows, int row) {
     if (!value) return 0;
-    long eighthsHigh = std::lround((*value - bottom) / (top - bottom) * rows * 8);
+    // A value below the bottom, which no exercise has, draws as the lowest.
+    double fraction = std::clamp((*value - bottom) / (top - bottom), 0.0, 1.0);
+    long eighthsHigh = std::lround(fraction * rows * 8);
     long inRow = std::clamp(eighthsHigh - row * 8L, 0L, 8L);
     // Every value shows, however low.
     if (row == 0 && inRow == 0) inRow = 1;

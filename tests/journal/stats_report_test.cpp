@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dos/cp852.h"
 #include "journal/journal_file.h"
 #include "stats_fixtures.h"
 #include "support/utf8_text.h"
@@ -166,6 +167,95 @@ TEST(StatsReport, GroupsByDayWhateverTheOrderOfRows) {
         EXPECT_EQ(chart[9], c.chart[3]);
         EXPECT_EQ(chart[10], c.chart[4]);
     }
+}
+
+// Whatever the count and the time: 10 exercises of 2 h 30 min made the totals 81 columns
+// wide, 100,000 of them 86, figures near the largest number wider still.
+TEST(StatsReport, EveryLineFits80Columns) {
+    struct Case {
+        int64_t exercises;
+        int64_t seconds;
+        int64_t keysPerMinute;
+        std::string totals;
+    };
+    constexpr int64_t huge = int64_t{1} << 62;
+    const Case cases[] = {
+        {10, 9000, 175, "10 exercises, 25 h 0 min of practice,"},
+        {100'000, 9000, 175, "100000 exercises, 250000 h 0 min of practice,"},
+        {3, huge, huge, "3 exercises, over 2562047788015215 h 30 min of practice,"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.exercises);
+        TempDirectory directory;
+        std::string path = directory.file("journal.sqlite3");
+        test::CraftedRow row;
+        row.durationSeconds = c.seconds;
+        row.keysPerMinute = c.keysPerMinute;
+        row.rating = "Vrlo dobar rezultat ! " + std::string(80, '!');
+        row.characters = "\x61\x05\x05\x05\xE8\x07\x01\x62\x03";  // a, b typed three times
+        test::writeCraftedJournal(path, std::vector<test::CraftedRow>(c.exercises, row));
+        test::StatsRun run = runStats({}, path);
+        ASSERT_EQ(run.exitCode, 0) << run.err;
+        std::vector<std::string> lines = linesOf(run.out);
+        for (const std::string& line : lines) EXPECT_LE(test::glyphCount(line), 80) << line;
+        ASSERT_GE(lines.size(), 3u);
+        EXPECT_EQ(lines[1], c.totals);
+        EXPECT_EQ(lines[2], "since 2026-12-20 (the latest on 2026-12-20)");
+    }
+}
+
+// A crafted or foreign journal's text may hold escape sequences, control codes, bytes that
+// are no UTF-8, surrogates and noncharacters: none reaches the terminal or the page.
+TEST(StatsReport, NothingFromTheJournalReachesATerminalOrAPageRaw) {
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    const std::string hostile =
+        "\x1b]0;owned\x07\x1b[2J\xc2\x9b"
+        "31m \xff\xed\xa0\x80\xef\xbf\xbe\x7f\x01";
+    test::CraftedRow row;
+    row.finishedLocal = "2026-12-20T09:0\xc4\x8d" + hostile;  // č across the 16th byte
+    row.detail = "ta001.txt" + hostile + "\rlone CR";
+    row.rating = "Dobar rezultat !" + hostile;
+    // The character U+009B, due twice and missed once, with U+FFFE and ESC typed instead.
+    row.characters = std::string("\x9b\x01\x02\x02\x01\xC8\x01\x02\x1B\x01\xFE\xFF\x03\x01", 14);
+    test::writeCraftedJournal(path, {row, row});
+
+    auto expectPrintable = [](const std::string& text, std::string_view allowed) {
+        std::string_view rest = text;
+        while (!rest.empty()) {
+            std::optional<Utf8Char> c = decodeUtf8(rest);
+            ASSERT_TRUE(c) << "not UTF-8 at " << text.size() - rest.size();
+            bool control = c->value < 0x20 || (c->value >= 0x7F && c->value <= 0x9F);
+            EXPECT_FALSE(control &&
+                         allowed.find(static_cast<char>(c->value)) == std::string_view::npos)
+                << "code " << static_cast<uint32_t>(c->value) << " at "
+                << text.size() - rest.size();
+            EXPECT_NE(static_cast<uint32_t>(c->value), 0xFFFEu);
+            rest.remove_prefix(c->length);
+        }
+    };
+    test::StatsRun report = runStats({}, path);
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    expectPrintable(report.out, "\n");
+    EXPECT_NE(
+        report.out.find("\n  U+009B         4       2      50.0 %    100 ms  Esc 2, U+FFFE 2\n"),
+        std::string::npos)
+        << report.out;
+
+    test::StatsRun csv = runStats({"--csv"}, path);
+    ASSERT_EQ(csv.exitCode, 0) << csv.err;
+    expectPrintable(csv.out, "\r\n");
+    // The lone CR is the field's own, quoted, not the end of a record.
+    EXPECT_NE(csv.out.find(",\"ta001.txt\xEF\xBF\xBD]0;owned\xEF\xBF\xBD\xEF\xBF\xBD[2J"),
+              std::string::npos)
+        << csv.out;
+    EXPECT_NE(csv.out.find("\rlone CR\","), std::string::npos);
+
+    std::string page = directory.file("page.html");
+    ASSERT_EQ(runStats({"--html", page}, path).exitCode, 0);
+    std::string html = test::fileBytes(page);
+    expectPrintable(html, "\r\n");
+    EXPECT_NE(html.find("<tr><td>2026-12-20T09:0\xc4\x8d</td>"), std::string::npos);
 }
 
 TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {
