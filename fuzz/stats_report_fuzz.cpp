@@ -4,9 +4,11 @@
 // printable text.
 //
 // The input is a run of rows, each a few bytes of choice and then its fields:
-//   kind  local-time  detail  rating  duration  keys-per-minute  errors  characters
-// a kind being a byte (one past the known kinds is a kind of no program), a text or a blob
-// a length byte and its bytes, a number a byte that says how many bytes of it follow.
+//   kind  local-time  detail  rating  duration  keys-per-minute  errors  characters  pairs
+// a kind being a byte (one past the known kinds is a kind of no program) whose top bit
+// says the row was recorded in version 1, a text or a blob a length byte and its bytes
+// (the pairs of a row of version 1 are none), a number a byte for a small one or a byte
+// and eight for any.
 
 #include <cstddef>
 #include <cstdint>
@@ -63,10 +65,15 @@ private:
 void insertRows(Database& journal, Bytes& bytes) {
     Statement insert = journal.prepare(
         "INSERT INTO exercises (finished_utc, finished_local, kind, detail, keys, errors, "
-        "duration_s, keys_per_minute, words_per_minute, rating, characters) "
-        "VALUES ('2026-12-20T08:00:00Z', ?, ?, ?, 35, ?, ?, ?, 0, ?, ?)");
+        "duration_s, keys_per_minute, words_per_minute, rating, characters, identity, "
+        "recorded_version, keystrokes, pairs) "
+        "VALUES ('2026-12-20T08:00:00Z', ?, ?, ?, 35, ?, ?, ?, 0, ?, ?, ?, ?, 40, ?)");
     for (int rows = 0; !bytes.atEnd() && rows < 400; ++rows) {
-        uint8_t kind = bytes.byte() % (exerciseKindNames.size() + 1);
+        uint8_t choice = bytes.byte();
+        bool version1 = choice & 0x80;
+        uint8_t kind = (choice & 0x7F) % (exerciseKindNames.size() + 1);
+        insert.bind(9, std::to_string(rows));
+        insert.bind(10, int64_t{version1 ? 1 : 2});
         insert.bind(2, kind < exerciseKindNames.size() ? exerciseKindNames[kind].stored
                                                        : std::string_view("dance"));
         insert.bind(1, bytes.text());
@@ -122,7 +129,7 @@ void runEverything(std::span<const uint8_t> input) {
     for (const ExerciseFilter& filter : {ExerciseFilter{}, ExerciseFilter{"2026-06-01", {}}}) {
         JournalSummary summary = summariseJournal(journal, filter);
         if (summary.exercises == 0) continue;
-        ReportHeading heading{"journal.sqlite3", ""};
+        ReportHeading heading{"journal.sqlite3", "", "2026-12-21"};
         std::ostringstream report, page, exercises, characters;
         writeTextReport(report, heading, summary, false);
         checkReport(report.str());

@@ -75,8 +75,8 @@ std::optional<std::string> unreadable(const Statement& row, StoredCharacters& ch
     for (int figure : {column::errors, column::keystrokes})
         if (!row.isNull(figure) && !row.isInteger(figure))
             return "has a figure that is not a whole number";
-    CharacterForm form = row.integer(column::recordedVersion) < 2 ? CharacterForm::first
-                                                                   : CharacterForm::second;
+    CharacterForm form =
+        row.integer(column::recordedVersion) < 2 ? CharacterForm::first : CharacterForm::second;
     if (!decodeCharacters(row.blob(column::characters), form, characters))
         return "has per-character figures this program cannot read";
     if (!row.isNull(column::pairs) && !decodePairs(row.blob(column::pairs), pairs))

@@ -212,47 +212,50 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
     DayTable days;
     CharacterTable characters;
     std::vector<std::optional<KindResults>> kinds(exerciseKindNames.size());
-    forEachExercise(journal, filter, [&](const JournalExercise& exercise) {
-        if (summary.exercises++ == 0) summary.firstLocal = exercise.finishedLocal;
-        summary.lastLocal = exercise.finishedLocal;
-        if (!summary.secondsCapped)
-            summary.secondsCapped = addSaturating(summary.seconds, exercise.durationSeconds);
+    forEachExercise(
+        journal, filter,
+        [&](const JournalExercise& exercise) {
+            if (summary.exercises++ == 0) summary.firstLocal = exercise.finishedLocal;
+            summary.lastLocal = exercise.finishedLocal;
+            if (!summary.secondsCapped)
+                summary.secondsCapped = addSaturating(summary.seconds, exercise.durationSeconds);
 
-        int64_t keysRight = 0, keysWrong = 0;
-        for (const StoredCharacter& stored : exercise.characters.characters) {
-            addSaturating(keysRight, stored.typedRight);
-            addSaturating(keysWrong, stored.missed);
-        }
-        DayRate& day = days.of(exercise.day());
-        addSaturating(day.keysPerMinuteSum, exercise.keysPerMinute);
-        ++day.exercises;
-        addSaturating(day.seconds, exercise.durationSeconds);
-        addSaturating(day.keysRight, keysRight);
-        addSaturating(day.keysWrong, keysWrong);
-        summary.latestRates.push_back(
-            {std::string(exercise.day()), exercise.keysPerMinute, keysRight, keysWrong});
-        if (summary.latestRates.size() > latestRatesKept) summary.latestRates.pop_front();
+            int64_t keysRight = 0, keysWrong = 0;
+            for (const StoredCharacter& stored : exercise.characters.characters) {
+                addSaturating(keysRight, stored.typedRight);
+                addSaturating(keysWrong, stored.missed);
+            }
+            DayRate& day = days.of(exercise.day());
+            addSaturating(day.keysPerMinuteSum, exercise.keysPerMinute);
+            ++day.exercises;
+            addSaturating(day.seconds, exercise.durationSeconds);
+            addSaturating(day.keysRight, keysRight);
+            addSaturating(day.keysWrong, keysWrong);
+            summary.latestRates.push_back(
+                {std::string(exercise.day()), exercise.keysPerMinute, keysRight, keysWrong});
+            if (summary.latestRates.size() > latestRatesKept) summary.latestRates.pop_front();
 
-        auto& kind = kinds[static_cast<std::size_t>(exercise.kind)];
-        if (!kind) {
-            kind = KindResults{exercise.kind, 0, {}, {}};
-            keepResult(kind->best, exercise);
-        } else if (betterThan(exercise, kind->best)) {
-            keepResult(kind->best, exercise);
-        }
-        ++kind->count;
-        keepResult(kind->latest, exercise);
+            auto& kind = kinds[static_cast<std::size_t>(exercise.kind)];
+            if (!kind) {
+                kind = KindResults{exercise.kind, 0, {}, {}};
+                keepResult(kind->best, exercise);
+            } else if (betterThan(exercise, kind->best)) {
+                keepResult(kind->best, exercise);
+            }
+            ++kind->count;
+            keepResult(kind->latest, exercise);
 
-        for (const StoredCharacter& stored : exercise.characters.characters) {
-            CharacterTotals& totals = characters[stored.character];
-            totals.expected += stored.expected;
-            totals.typedRight += stored.typedRight;
-            totals.missed += stored.missed;
-            totals.msToTypeRight += stored.msToTypeRight;
-            for (const StoredTypedInstead& typed : exercise.characters.typedInstead(stored))
-                totals.typedInstead[typed.key] += typed.count;
-        }
-    }, [&](const SkippedRow& row) { summary.skipped.push_back(row); });
+            for (const StoredCharacter& stored : exercise.characters.characters) {
+                CharacterTotals& totals = characters[stored.character];
+                totals.expected += stored.expected;
+                totals.typedRight += stored.typedRight;
+                totals.missed += stored.missed;
+                totals.msToTypeRight += stored.msToTypeRight;
+                for (const StoredTypedInstead& typed : exercise.characters.typedInstead(stored))
+                    totals.typedInstead[typed.key] += typed.count;
+            }
+        },
+        [&](const SkippedRow& row) { summary.skipped.push_back(row); });
     for (auto& kind : kinds)
         if (kind) summary.kinds.push_back(std::move(*kind));
     summary.characters = std::move(characters).inOrder();

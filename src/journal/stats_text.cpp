@@ -154,7 +154,7 @@ void writeDays(std::ostream& out, const JournalSummary& summary, const std::stri
                const Paint& paint) {
     out << paint.heading(std::string(tr("Days of practice"))) << "\n";
     for (const FigureRow& row : practiceFigures(summary, today))
-        out << "  " << padded(row.label, 18) << row.value << "\n";
+        out << cutToColumns("  " + padded(row.label, 18) + shownText(row.value), lineWidth) << "\n";
     out << "\n";
 }
 

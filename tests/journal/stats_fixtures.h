@@ -36,8 +36,10 @@ struct CraftedRow {
     int64_t durationSeconds = 12;
     int64_t keysPerMinute = 175;
     std::optional<std::string> rating = "Dobar rezultat !";
-    std::string characters;  // the blob's bytes
+    // The blob's bytes, in the first form unless recorded in version 2.
+    std::string characters;
     int64_t errors = 0;
+    int64_t recordedVersion = 1;
 };
 
 // A journal of the current version holding exactly these rows, ids in their order.
@@ -47,10 +49,14 @@ inline void writeCraftedJournal(const std::string& path, const std::vector<Craft
     createJournalTables(database, journalSchema());
     Statement insert = database.prepare(
         "INSERT INTO exercises (finished_utc, finished_local, kind, detail, keys, errors, "
-        "duration_s, keys_per_minute, words_per_minute, rating, characters) "
-        "VALUES ('2026-12-20T08:00:00Z', ?, ?, ?, 35, ?, ?, ?, ?, ?, ?)");
+        "duration_s, keys_per_minute, words_per_minute, rating, characters, identity, "
+        "recorded_version) "
+        "VALUES ('2026-12-20T08:00:00Z', ?, ?, ?, 35, ?, ?, ?, ?, ?, ?, ?, ?)");
     database.execute("BEGIN");
+    int64_t identity = 0;
     for (const CraftedRow& row : rows) {
+        insert.bind(10, "crafted " + std::to_string(++identity));
+        insert.bind(11, row.recordedVersion);
         insert.bind(1, row.finishedLocal);
         insert.bind(2, row.kind);
         insert.bind(3, row.detail);
