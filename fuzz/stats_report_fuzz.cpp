@@ -129,7 +129,7 @@ void runEverything(std::span<const uint8_t> input) {
     for (const ExerciseFilter& filter : {ExerciseFilter{}, ExerciseFilter{"2026-06-01", {}}}) {
         JournalSummary summary = summariseJournal(journal, filter);
         if (summary.exercises == 0) continue;
-        ReportHeading heading{"journal.sqlite3", "", "2026-12-21"};
+        ReportHeading heading{"journal.sqlite3", "", "2026-12-21", ""};
         std::ostringstream report, page, exercises, characters;
         writeTextReport(report, heading, summary, false);
         checkReport(report.str());
