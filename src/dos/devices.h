@@ -57,6 +57,16 @@ struct Frame {
     bool cursorShown = false;
 };
 
+// What the program reads its next keys for.
+struct KeyUse {
+    // Typing in an exercise, where every key counts, Tab and Escape too; otherwise a menu,
+    // a page or a line of input, which read only keys of their own.
+    bool typing = false;
+    // The character due, in CP852, where typing has one (the speed test has none).
+    std::optional<uint8_t> due;
+    friend bool operator==(const KeyUse&, const KeyUse&) = default;
+};
+
 // A display with a keyboard: the bottom of the console, all a backend has to provide.
 // The console keeps the rules above it (Ctrl+C ends the program, the notice while the
 // display is too small and the keys held meanwhile, the centring, the cursor during line
@@ -89,6 +99,11 @@ public:
     // in which nobody typed, which the exercises leave out. A display that cannot stop the
     // program keeps the default.
     virtual Milliseconds timeStopped() { return Milliseconds(0); }
+    // Told before a wait for keys whenever what they are read for has changed; at the start
+    // they are not for typing. A display may then keep for itself the keys no screen reads
+    // (the browser's Tab, outside typing) and say the character due; a terminal has no use
+    // for it.
+    virtual void useKeysFor(const KeyUse&) {}
 };
 
 class Speaker {

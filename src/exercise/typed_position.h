@@ -22,7 +22,7 @@ uint8_t typeExpected(uint8_t expected, int16_t& errorCount, TypingFigures& figur
                      ShowPointer showPointer) {
     for (;;) {
         showPointer();
-        uint8_t code = readKeyCode();
+        uint8_t code = readTypedKey(expected);
         figures.keyRead(expected, code, readMillisecondClock());
         if (code == expected) {
             writeChar(code);

@@ -86,8 +86,18 @@ int cursorRow() {
     return console().screen.cursorRow();
 }
 
-uint8_t readKeyCode() {
+namespace {
+
+void useKeysFor(const KeyUse& use) {
     Console& c = console();
+    if (c.keyUse == use) return;
+    c.keyUse = use;
+    c.devices.terminal.useKeysFor(use);
+}
+
+uint8_t readKeyFor(const KeyUse& use) {
+    Console& c = console();
+    useKeysFor(use);
     if (!c.terminal.keyReady()) {
         presentScreen();
         while (!c.terminal.waitForKey(std::nullopt)) {
@@ -96,8 +106,19 @@ uint8_t readKeyCode() {
     return c.terminal.takeKey();
 }
 
+}  // namespace
+
+uint8_t readKeyCode() {
+    return readKeyFor({});
+}
+
+uint8_t readTypedKey(std::optional<uint8_t> due) {
+    return readKeyFor({true, due});
+}
+
 bool waitForKey(Milliseconds timeout) {
     Console& c = console();
+    useKeysFor({});
     if (c.terminal.keyReady()) return true;
     presentScreen();
     return c.terminal.waitForKey(timeout);

@@ -34,6 +34,8 @@ struct Console {
     // The terminal as the screens meet it, with the keys taken from it but not yet read:
     // keyWaiting looks ahead.
     TerminalRules terminal;
+    // What the terminal was last told the keys are read for.
+    KeyUse keyUse;
     RunState run;
 };
 
@@ -76,6 +78,9 @@ int cursorRow();
 
 // Waits for a key; an extended key gives 0 and, on the next call, its second code.
 uint8_t readKeyCode();
+// Waits for a key typed in an exercise, where `due` is the character to type (none in free
+// typing); as readKeyCode, and the terminal is told what the key is read for.
+uint8_t readTypedKey(std::optional<uint8_t> due);
 // True when a key waits; it stays unread.
 bool keyWaiting();
 // Waits until a key waits or the time has passed; the key stays unread.

@@ -1,6 +1,7 @@
 #include "text/speed_test.h"
 
 #include <cstdint>
+#include <optional>
 
 #include "exercise/exercise_time.h"
 #include "exercise/rate_bar.h"
@@ -46,7 +47,7 @@ Measurement measure() {
     uint8_t code;
     bool secondHalf = false;
     do {
-        code = readKeyCode();
+        code = readTypedKey(std::nullopt);
         writeChar(code);
         countOneMore(result.keys);
         if (!secondHalf) countOneMore(result.keystrokes);

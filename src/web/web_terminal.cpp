@@ -30,6 +30,10 @@ EM_JS(void, webShowNotice, (const char* text), {
 EM_JS(void, webRingBell, (), {
     Module.page.ringBell();
 });
+// The character due as its Unicode value, or -1 for none.
+EM_JS(void, webUseKeysFor, (bool typing, int due), {
+    Module.page.useKeysFor(typing, due < 0 ? null : String.fromCodePoint(due));
+});
 // The next key the page has, or -1.
 EM_JS(int, webTakeKey, (), {
     return Module.page.takeKey();
@@ -87,6 +91,10 @@ void WebTerminal::clear() {
 
 void WebTerminal::ringBell() {
     webRingBell();
+}
+
+void WebTerminal::useKeysFor(const KeyUse& use) {
+    webUseKeysFor(use.typing, use.due ? static_cast<int>(cp852ToUnicode[*use.due]) : -1);
 }
 
 void WebTerminal::readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) {

@@ -213,6 +213,30 @@ TEST(CharacterDrill, EveryCodeIsAKey) {
     EXPECT_EQ(run.text(3, 17, 20), "Broj grešaka:      1");
 }
 
+// The terminal hears of each character due while the line is typed, wrong keys and all,
+// and of typing's end when the results ask to go on.
+TEST(CharacterDrill, TheTerminalIsToldEachCharacterDueAndTheEndOfTyping) {
+    Session run = Session::fresh();
+    run.keys("\r").keys("s");
+    EXPECT_TRUE(run.keyUses().empty());  // the menu: not typing, as at the start
+    run.keys(" ");
+    auto dueNow = [&run] {
+        const KeyUse& use = run.keyUses().back();
+        EXPECT_TRUE(use.typing);
+        return use.due ? cp852ToUtf8(std::string(1, static_cast<char>(*use.due))) : "none";
+    };
+    for (int position = 1; position <= drillPositions; ++position) {
+        EXPECT_EQ(dueNow(), expectedAt(run, position)) << position;
+        if (position == 5) {
+            run.keys("1");
+            EXPECT_EQ(dueNow(), expectedAt(run, position));
+        }
+        typeDealt(run, position, position);
+    }
+    EXPECT_EQ(run.keyUses().back(), KeyUse{});
+    EXPECT_EQ(run.text(3, 17, 20), "Broj grešaka:      1");
+}
+
 TEST(CharacterDrill, DStartsAFreshExerciseWhereTheGeneratorLeftOff) {
     std::string secondDeal;
     {

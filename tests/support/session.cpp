@@ -54,6 +54,7 @@ struct Session::State final : Terminal, Speaker, Clock {
     int frameCount = 0;
     int changedFrameCount = 0;
     int bellCount = 0;
+    std::vector<KeyUse> keyUses;
     std::vector<PlayedTone> played;
     std::optional<ProgramEnd> end;
     std::filesystem::path directory;
@@ -76,6 +77,7 @@ struct Session::State final : Terminal, Speaker, Clock {
     }
 
     void ringBell() override { ++bellCount; }
+    void useKeysFor(const KeyUse& use) override { keyUses.push_back(use); }
 
     Milliseconds timeStopped() override {
         std::lock_guard lock(mutex);
@@ -335,6 +337,10 @@ const std::vector<PlayedTone>& Session::tones() const {
 void Session::clearTones() {
     state_->played.clear();
 }
+const std::vector<KeyUse>& Session::keyUses() const {
+    return state_->keyUses;
+}
+
 int Session::bells() const {
     return state_->bellCount;
 }

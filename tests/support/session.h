@@ -92,6 +92,8 @@ public:
     const std::vector<PlayedTone>& tones() const;
     void clearTones();
     int bells() const;
+    // What the terminal was told the keys are read for, each change in order.
+    const std::vector<KeyUse>& keyUses() const;
     TimeOfDay now() const;
     long elapsedMs() const;
 

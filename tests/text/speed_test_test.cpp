@@ -143,6 +143,16 @@ TEST(SpeedTest, EchoedControlCodesActAndExtendedKeysCountTwice) {
     EXPECT_EQ(run.text(5, 21, 25), "Tipki po minuti:       14");
 }
 
+// Every key is typing, with no one character due, until the summary waits for Enter.
+TEST(SpeedTest, TheTerminalIsToldOfFreeTypingAndItsEnd) {
+    Session run = measuring();
+    run.keys("ab\t");
+    EXPECT_EQ(run.keyUses().back(), (KeyUse{true, std::nullopt}));
+    run.keys("\r");
+    EXPECT_EQ(run.keyUses().back(), KeyUse{});
+    EXPECT_EQ(run.keyUses().size(), 2u);
+}
+
 TEST(SpeedTest, TypingPastTheBottomScrollsTheWindow) {
     Session run = measuring();
     std::string rows;
