@@ -2,12 +2,12 @@
 // sound and the files, and starts it again when it has ended.
 
 import createTasto from './tasto.js';
-import { dosKeyOf } from './keys.js';
+import { Announcer } from './announcer.js';
+import { Keyboard } from './keyboard.js';
 import { Screen, fitScreen } from './screen.js';
 import { Sound } from './sound.js';
 import { WorkingDirectory } from './storage.js';
 
-const ctrlC = 3;
 // More keys than a person types ahead; beyond them a key is dropped.
 const keyQueueLimit = 256;
 // A text to practise is at most 17,700 bytes; a larger one is still taken, so that the
@@ -20,14 +20,30 @@ const ownTextsElement = document.getElementById('own-texts');
 const restartButton = document.getElementById('restart');
 const addTextButton = document.getElementById('add-text');
 const fileInput = document.getElementById('text-file');
+const bar = document.getElementById('bar');
 
 const screen = new Screen(screenElement);
+const announcer = new Announcer({
+  region: document.getElementById('announcer'),
+  reading: document.getElementById('screen-text'),
+  screen,
+});
+const keyboard = new Keyboard({
+  entry: document.getElementById('entry'),
+  screen: screenElement,
+  keyTaken,
+  // To the first of the page's buttons, wherever the focus was.
+  leave: () => bar.querySelector('button:not([hidden])')?.focus(),
+  tellDue: () => announcer.tellDue(),
+});
 const sound = new Sound();
 let directory = null;
 let siteTexts = new Set();
 let program = null;
 let running = false;
 let firstFrameDrawn = false;
+// Whether every key is the exercise's now: closing the tab would lose the exercise.
+let typing = false;
 
 // Keys taken from the page's events and not yet read by the program, and the program's
 // wait for the next one.
@@ -51,8 +67,8 @@ function showOwnTexts() {
 }
 
 function fit() {
-  const bar = document.getElementById('bar').offsetHeight;
-  fitScreen(screenElement, window.innerWidth - 16, window.innerHeight - bar - 16);
+  const barHeight = bar.offsetHeight;
+  fitScreen(screenElement, window.innerWidth - 16, window.innerHeight - barHeight - 16);
 }
 
 // What the program calls: see src/web/.
@@ -70,6 +86,7 @@ const page = {
   takeKey: () => (keys.length ? keys.shift() : -1),
   waitForKey(milliseconds) {
     if (keys.length) return Promise.resolve();
+    announcer.settled();
     return new Promise((resolve) => {
       const timer = milliseconds >= 0 ? setTimeout(done, milliseconds) : null;
       function done() {
@@ -79,6 +96,11 @@ const page = {
       }
       keyArrived = done;
     });
+  },
+  useKeysFor(typingNow, due) {
+    typing = typingNow;
+    keyboard.useKeysFor(typingNow);
+    announcer.useKeysFor(typingNow, due);
   },
   audioSampleRate: () => sound.sampleRate(),
   playSamples: (samples) => sound.play(samples),
@@ -104,6 +126,7 @@ const page = {
   },
   programEnded(exitCode, report) {
     running = false;
+    typing = false;
     keys.length = 0;
     document.body.dataset.exitCode = exitCode;
     say(report ? `Program je završio: ${report}` : 'Program je završio.');
@@ -116,14 +139,8 @@ function isSitePath(path) {
   return path.includes('/');
 }
 
-function onKey(event) {
+function keyTaken(key) {
   if (!running) return;
-  const key = dosKeyOf(event);
-  if (key === null) return;
-  // With text selected on the screen, Ctrl+C copies it; without, it ends the program as
-  // Ctrl+Break did.
-  if (key === ctrlC && !window.getSelection().isCollapsed) return;
-  event.preventDefault();
   sound.start();
   if (keys.length >= keyQueueLimit) return;
   keys.push(key);
@@ -158,7 +175,7 @@ async function run() {
   restartButton.hidden = true;
   say(directory.persistent ? '' :
     'Ovaj preglednik ne čuva datoteke: lozinka i dodani tekstovi vrijede dok je stranica otvorena.');
-  screenElement.focus();
+  keyboard.focus();
   try {
     await program.ccall('tastoRun', 'number', [], [], { async: true });
   } catch (error) {
@@ -174,7 +191,9 @@ async function run() {
 async function start() {
   fit();
   window.addEventListener('resize', fit);
-  window.addEventListener('keydown', onKey);
+  window.addEventListener('beforeunload', (event) => {
+    if (typing) event.preventDefault();
+  });
   if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
     navigator.serviceWorker.register('sw.js').catch(() => {});
 

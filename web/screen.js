@@ -12,6 +12,10 @@ export class Screen {
   constructor(element) {
     this.element = element;
     this.cells = [];
+    // Each row's text, made again from the cells when a row has changed.
+    this.glyphs = new Uint32Array(columns * rows).fill(0x20);
+    this.texts = Array(rows).fill(' '.repeat(columns));
+    this.changedRows = new Set();
     // Which cells blink (1) and how many do.
     this.blinks = new Uint8Array(columns * rows);
     this.blinking = 0;
@@ -38,6 +42,7 @@ export class Screen {
       const cell = this.cells[index];
       const attribute = value & 0xff;
       const glyph = value >>> 8;
+      this.glyphs[index] = glyph;
       cell.textContent = String.fromCodePoint(glyph);
       cell.className = classOf(glyph, attribute);
       this.blinking += (attribute >> 7) - this.blinks[index];
@@ -45,7 +50,16 @@ export class Screen {
       if (cell === this.cursor) cell.classList.add('cursor');
       ++index;
     }
+    this.changedRows.add(row - 1);
     this.updateBlinking();
+  }
+
+  // The rows as text, top to bottom.
+  rowTexts() {
+    for (const row of this.changedRows)
+      this.texts[row] = String.fromCodePoint(...this.glyphs.subarray(row * columns, (row + 1) * columns));
+    this.changedRows.clear();
+    return [...this.texts];
   }
 
   // The text from the top-left corner in the page's own colours, in place of the screen.
@@ -54,7 +68,9 @@ export class Screen {
     this.cells.forEach((cell, index) => {
       cell.textContent = characters[index] ?? ' ';
       cell.className = '';
+      this.glyphs[index] = cell.textContent.codePointAt(0);
     });
+    for (let row = 0; row < rows; ++row) this.changedRows.add(row);
     this.blinks.fill(0);
     this.blinking = 0;
     this.placeCursor(0, 0);

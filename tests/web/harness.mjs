@@ -6,6 +6,7 @@ import { mkdirSync } from 'node:fs';
 import { join, resolve } from 'node:path';
 import { createInterface } from 'node:readline';
 import { fileURLToPath } from 'node:url';
+import { after, before } from 'node:test';
 import puppeteer from 'puppeteer-core';
 
 export const sourceDirectory = fileURLToPath(new URL('../..', import.meta.url));
@@ -43,6 +44,21 @@ export function launchBrowser() {
     headless: 'new',
     args: ['--no-sandbox', '--disable-gpu'],
   });
+}
+
+// The site served and a browser for the tests of one file: `site.visit()` opens a page.
+export function siteForTests() {
+  const site = {};
+  before(async () => {
+    site.server = await serveSite();
+    site.browser = await launchBrowser();
+  });
+  after(async () => {
+    await site.browser?.close();
+    site.server?.stop();
+  });
+  site.visit = () => visit(site.browser, site.server.address);
+  return site;
 }
 
 // A page of the site in a browser context of its own: its own storage, as a first visit.
@@ -94,6 +110,32 @@ export function cellAt(page, column, row) {
     };
   }, column, row);
 }
+
+export async function toMainMenu(page) {
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  await page.keyboard.press('Enter');
+  await waitForText(page, '< Vježbe >');
+}
+
+// Position p of the drill's line stands at column 2p + 3 of row 8, typed on row 14.
+export const drillPositions = 35;
+export const drillColumn = (position) => 2 * position + 3;
+
+// From the menu into a lowercase drill dealt and waiting: the characters to type.
+export async function startLowercaseDrill(page) {
+  await page.keyboard.type('s');
+  await waitForText(page, '< Samo mala slova >');
+  await page.keyboard.press('Space');
+  await waitForText(page, 'Iza svaka 3 znaka stavite razmak');
+  const dealt = [...await textAt(page, 1, 8, 80)];
+  const expected = [];
+  for (let position = 1; position <= drillPositions; ++position)
+    expected.push(dealt[drillColumn(position) - 1]);
+  return expected;
+}
+
+// A character other than the one due.
+export const wrongFor = (due) => (due === 'q' ? 'w' : 'q');
 
 // Types the characters as a keyboard whose layout has them delivers them: one key event
 // each, the character in its `key`, as with č on a Croatian layout.

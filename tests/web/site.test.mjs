@@ -4,33 +4,16 @@
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import {
-  cellAt, dosColours, keepScreenshot, launchBrowser, screenRows, serveSite, sourceDirectory,
-  textAt, typeCharacters, visit, waitForText,
+  cellAt, dosColours, keepScreenshot, screenRows, siteForTests, sourceDirectory,
+  startLowercaseDrill, textAt, toMainMenu, typeCharacters, waitForText, wrongFor,
 } from './harness.mjs';
 
-let server;
-let browser;
-
-before(async () => {
-  server = await serveSite();
-  browser = await launchBrowser();
-});
-
-after(async () => {
-  await browser?.close();
-  server?.stop();
-});
-
-async function toMainMenu(page) {
-  await waitForText(page, 'Program za učenje slijepog tipkanja');
-  await page.keyboard.press('Enter');
-  await waitForText(page, '< Vježbe >');
-}
+const site = siteForTests();
 
 test('the title screen in its colours and blinking, then Enter to the menu', async () => {
-  const { page, errors } = await visit(browser, server.address);
+  const { page, errors } = await site.visit();
   assert.equal(await waitForText(page, 'Program za učenje slijepog tipkanja'), 18);
   assert.equal(await textAt(page, 33, 1, 15), '< verzija 1.0 >');
   assert.equal(await textAt(page, 1, 1, 1), '╔');
@@ -81,27 +64,15 @@ test('the title screen in its colours and blinking, then Enter to the menu', asy
   assert.deepEqual(errors, []);
 });
 
-// Position p of the drill's line stands at column 2p + 3 of row 8, typed on row 14.
-const drillPositions = 35;
-const drillColumn = (position) => 2 * position + 3;
-
 test('a lowercase drill typed from the screen with one error, counted in the tally', async () => {
-  const { page, errors } = await visit(browser, server.address);
+  const { page, errors } = await site.visit();
   await toMainMenu(page);
-  await page.keyboard.type('s');
-  await waitForText(page, '< Samo mala slova >');
-  await page.keyboard.press('Space');
-  await waitForText(page, 'Iza svaka 3 znaka stavite razmak');
-
-  const dealt = await textAt(page, 1, 8, 80);
-  const expected = [];
-  for (let position = 1; position <= drillPositions; ++position)
-    expected.push([...dealt][drillColumn(position) - 1]);
+  const expected = await startLowercaseDrill(page);
   assert.match(expected.join(''), /^([a-zčćđšž]{3} ){8}[a-zčćđšž]{3}$/);
 
   // The fifth position gets a wrong letter first, then its own.
   const wrongAt = 4;
-  const wrong = expected[wrongAt] === 'q' ? 'w' : 'q';
+  const wrong = wrongFor(expected[wrongAt]);
   await typeCharacters(page, expected.slice(0, wrongAt).join('') + wrong);
   await typeCharacters(page, expected.slice(wrongAt).join(''));
   await waitForText(page, 'Broj grešaka:');
@@ -124,7 +95,7 @@ test('a lowercase drill typed from the screen with one error, counted in the tal
 // By its own name and named the DOS way, in capitals, as in the terminal.
 test('a prepared text opened in the text practice', async () => {
   for (const name of ['ta001.txt', 'TA001.TXT']) {
-    const { page, errors } = await visit(browser, server.address);
+    const { page, errors } = await site.visit();
     await toMainMenu(page);
     await page.keyboard.type('c');
     await waitForText(page, 'Unesite puno ime datoteke:');
@@ -143,7 +114,7 @@ test('a prepared text opened in the text practice', async () => {
 });
 
 test('a password set from the menu is asked for after a reload, also without a network', async () => {
-  const { page, errors } = await visit(browser, server.address);
+  const { page, errors } = await site.visit();
   await toMainMenu(page);
   await page.keyboard.type('l');
   await waitForText(page, 'Lozinka trenutno NIJE postavljena.');

@@ -1,0 +1,121 @@
+// The page's keyboard and what a screen reader hears: text input as a touch keyboard or
+// dictation delivers it, the live region, Tab and the page's chords, the warning before
+// the tab closes during an exercise.
+
+import assert from 'node:assert/strict';
+import { test } from 'node:test';
+import {
+  drillPositions, siteForTests, startLowercaseDrill, textAt, toMainMenu, waitForText, wrongFor,
+} from './harness.mjs';
+
+const site = siteForTests();
+
+const announced = (page) => page.$eval('#announcer', (region) => region.textContent.trim());
+
+// Ctrl+Shift with the key.
+async function pressPageChord(page, code) {
+  await page.keyboard.down('Control');
+  await page.keyboard.down('Shift');
+  await page.keyboard.press(code);
+  await page.keyboard.up('Shift');
+  await page.keyboard.up('Control');
+}
+
+async function waitForAnnouncement(page, pattern) {
+  await page.waitForFunction((source) => new RegExp(source).test(
+    document.getElementById('announcer').textContent), { timeout: 5000 }, pattern.source)
+    .catch(async () => assert.fail(`announced "${await announced(page)}", not ${pattern}`));
+  return announced(page);
+}
+
+test('a drill typed as text input, without key events: one wrong key counted, the character due and the results announced', async () => {
+  const { page, errors } = await site.visit();
+  await toMainMenu(page);
+  assert.match(await announced(page), /Odaberite opciju pritiskom na osvijetljeno slovo/);
+  const expected = await startLowercaseDrill(page);
+
+  const client = await page.createCDPSession();
+  const insert = async (text) => {
+    for (const character of text) await client.send('Input.insertText', { text: character });
+  };
+  await pressPageChord(page, 'KeyZ');
+  assert.equal(await waitForAnnouncement(page, /Na redu/), `Na redu: ${expected[0]}`);
+
+  await insert(expected.slice(0, 3).join(''));
+  // Position 4 is the blank between groups: its name is said.
+  await pressPageChord(page, 'KeyZ');
+  assert.equal(await waitForAnnouncement(page, /razmak/), 'Na redu: razmak');
+
+  await insert(wrongFor(expected[3]) + expected.slice(3).join(''));
+  await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
+  assert.equal(await textAt(page, 3, 17, 20), 'Broj grešaka:      1');
+  assert.equal(await textAt(page, 5, 14, 2 * drillPositions - 1), await textAt(page, 5, 8, 69));
+  // Nothing reached the program twice, and the entry stays empty.
+  assert.equal(await page.$eval('#entry', (entry) => entry.value), '');
+
+  const results = await waitForAnnouncement(page, /Broj grešaka/);
+  assert.match(results, /Broj grešaka: 1\b/);
+  assert.match(results, /(Odličan|Vrlo dobar|Dobar|Loš) rezultat !|Previše grešaka !/);
+  assert.match(results, /Tipki na minutu: \d+/);
+  assert.doesNotMatch(results, /Iza svaka 3 znaka/);
+
+  // The screen's text for reading: a line a row.
+  const lines = await page.$$eval('#screen-text p', (all) => all.map((line) => line.textContent));
+  assert.equal(lines.length, 25);
+  assert.match(lines[16], /Broj grešaka:      1/);
+  assert.deepEqual(errors, []);
+});
+
+test('Tab reaches the buttons outside typing and is a key in it; the page chord leaves the screen; closing warns only while typing', async () => {
+  const { page, errors } = await site.visit();
+  await toMainMenu(page);
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  assert.equal(await focused(), 'entry');
+
+  // From the menu Tab goes to the first button, and Enter on it opens the file chooser.
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'add-text');
+  assert.ok(await page.$eval('#add-text', (button) => button.matches(':focus-visible')));
+  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
+    page.keyboard.press('Enter')]);
+  await chooser.cancel();
+  assert.match(await textAt(page, 1, 25, 80), /Odaberite opciju/);
+
+  // A click on the screen brings the keys back to it.
+  await page.click('#screen');
+  assert.equal(await focused(), 'entry');
+  const expected = await startLowercaseDrill(page);
+  const unload = async () => {
+    let warned = false;
+    const onDialog = async (dialog) => {
+      warned = dialog.type() === 'beforeunload';
+      await dialog.dismiss();
+    };
+    page.once('dialog', onDialog);
+    await page.close({ runBeforeUnload: true });
+    await new Promise((resolve) => setTimeout(resolve, 300));
+    page.off('dialog', onDialog);
+    return warned;
+  };
+
+  // In the drill Tab is a wrong key, and the focus stays.
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'entry');
+  await page.keyboard.type(expected.join(''));
+  await waitForText(page, 'Broj grešaka:      1');
+
+  await page.keyboard.type('d');
+  await page.keyboard.press('Space');
+  await waitForText(page, 'Iza svaka 3 znaka stavite razmak');
+  assert.equal(await unload(), true);
+  assert.equal(page.isClosed(), false);
+
+  await pressPageChord(page, 'KeyL');
+  assert.equal(await focused(), 'add-text');
+  assert.deepEqual(errors, []);
+
+  await page.click('#screen');
+  await page.keyboard.press('Escape');
+  await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
+  assert.equal(await unload(), false);
+});

@@ -1,0 +1,148 @@
+// The program's keyboard in the page: key presses and text input, each key once.
+//
+// Key presses are read from keydown as they come, and their default is prevented, so the
+// browser makes no text of them. Text that arrives as input rather than as key presses
+// (an input method's composition, dictation, a touch keyboard) goes to the entry, a
+// focused editable element that is kept empty, and each of its characters becomes a key.
+// A tap on the screen focuses the entry, which opens a touch device's keyboard.
+//
+// Outside typing Tab is the browser's, so the keyboard reaches the page's buttons; the
+// page's own chords work everywhere; Ctrl/Cmd+F and Ctrl/Cmd+A stay the browser's.
+
+import { dosKeyOf } from './keys.js';
+
+const enter = 13;
+const backspace = 8;
+const ctrlC = 3;
+
+// Chords of Ctrl+Shift with a letter, which no screen reads and browsers leave to pages.
+export const pageChords = {
+  leave: { code: 'KeyL', name: 'Ctrl+Shift+L' },
+  tellDue: { code: 'KeyZ', name: 'Ctrl+Shift+Z' },
+};
+
+function isPageChord(event, chord) {
+  return event.ctrlKey && event.shiftKey && !event.altKey && !event.metaKey
+    && event.code === chord.code;
+}
+
+// Find and select all, with Ctrl or with Cmd.
+function isBrowsersOwn(event) {
+  return (event.ctrlKey || event.metaKey) && !event.altKey && !event.shiftKey
+    && (event.code === 'KeyF' || event.code === 'KeyA');
+}
+
+export class Keyboard {
+  // `keyTaken(key)` gets each key for the program; `leave()` and `tellDue()` act on the
+  // page's chords.
+  constructor({ entry, screen, keyTaken, leave, tellDue }) {
+    this.entry = entry;
+    this.screen = screen;
+    this.keyTaken = keyTaken;
+    this.leave = leave;
+    this.tellDue = tellDue;
+    this.typing = false;
+    this.composing = false;
+
+    window.addEventListener('keydown', (event) => this.onKeyDown(event));
+    entry.addEventListener('beforeinput', (event) => this.onBeforeInput(event));
+    entry.addEventListener('input', () => this.takeEntryText());
+    entry.addEventListener('compositionstart', () => { this.composing = true; });
+    entry.addEventListener('compositionend', (event) => {
+      this.composing = false;
+      this.entry.value = '';
+      this.takeText(event.data ?? '');
+    });
+    // A click that selected text on the screen leaves the selection to be copied.
+    screen.addEventListener('click', () => {
+      if (window.getSelection().isCollapsed) this.focus();
+    });
+  }
+
+  focus() {
+    this.entry.focus({ preventScroll: true });
+  }
+
+  // While typing every key is the program's, Tab too.
+  useKeysFor(typing) {
+    this.typing = typing;
+  }
+
+  // The keys of the screen come from the entry, the screen itself or the page at large;
+  // on a button or another control of the page they are that control's.
+  ownsFocus() {
+    const focused = document.activeElement;
+    return focused === this.entry || focused === this.screen || focused === document.body
+      || focused === null;
+  }
+
+  onKeyDown(event) {
+    if (isPageChord(event, pageChords.leave)) {
+      event.preventDefault();
+      this.leave();
+      return;
+    }
+    if (isPageChord(event, pageChords.tellDue)) {
+      event.preventDefault();
+      this.tellDue();
+      return;
+    }
+    if (!this.ownsFocus() || isBrowsersOwn(event)) {
+      // Select all takes the screen's text, which the entry's own would not hold.
+      if (isBrowsersOwn(event) && event.code === 'KeyA' && this.ownsFocus()) {
+        event.preventDefault();
+        this.screen.focus({ preventScroll: true });
+        window.getSelection().selectAllChildren(this.screen);
+      }
+      return;
+    }
+    if (event.key === 'Tab' && !this.typing) return;
+    const key = dosKeyOf(event);
+    if (key === null) return;
+    // With text selected on the screen, Ctrl+C copies it; without, it ends the program as
+    // Ctrl+Break did.
+    if (key === ctrlC && !window.getSelection().isCollapsed) return;
+    event.preventDefault();
+    if (document.activeElement !== this.entry) this.focus();
+    this.keyTaken(key);
+  }
+
+  // Text the browser is about to put into the entry is taken as keys instead; a
+  // composition runs its course in the entry and is taken at its end.
+  onBeforeInput(event) {
+    if (event.isComposing || this.composing || event.inputType === 'insertCompositionText')
+      return;
+    const keys = {
+      insertText: event.data, insertReplacementText: event.dataTransfer?.getData('text/plain'),
+    };
+    if (event.inputType in keys) {
+      event.preventDefault();
+      this.takeText(keys[event.inputType] ?? event.data ?? '');
+    } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      event.preventDefault();
+      this.keyTaken(enter);
+    } else if (event.inputType === 'deleteContentBackward') {
+      event.preventDefault();
+      this.keyTaken(backspace);
+    } else if (event.cancelable) {
+      // Pasted, dropped or deleted: none of it is typing.
+      event.preventDefault();
+    }
+  }
+
+  // Whatever reached the entry all the same (a browser whose input could not be
+  // cancelled) is taken and the entry emptied.
+  takeEntryText() {
+    if (this.composing || this.entry.value === '') return;
+    const text = this.entry.value;
+    this.entry.value = '';
+    this.takeText(text);
+  }
+
+  takeText(text) {
+    for (const character of text) {
+      if (character === '\n' || character === '\r') this.keyTaken(enter);
+      else if (character >= ' ') this.keyTaken(character.codePointAt(0));
+    }
+  }
+}
