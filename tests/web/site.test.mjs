@@ -148,7 +148,7 @@ test('modified function and arrow keys open the screens their codes name', async
     { modifier: 'Control', key: 'ArrowLeft', shown: 'Za početak pritisnite <SPACE> !' },
   ];
   for (const { modifier, key, shown } of chords) {
-    const { page, errors } = await visit(browser, server.address);
+    const { page, errors } = await site.visit();
     await toMainMenu(page);
     await page.keyboard.down(modifier);
     await page.keyboard.press(key);
