@@ -57,4 +57,17 @@ void ExerciseInsert::add(const ExerciseRecord& exercise, const JournalTimes& fin
     insert_.step();
 }
 
+std::string selectExerciseRows(Database& journal) {
+    const std::string columns =
+        "SELECT id, identity, recorded_version, finished_utc, finished_local, kind, detail, "
+        "keys, keystrokes, errors, duration_s, keys_per_minute, words_per_minute, rating, "
+        "characters, pairs FROM ";
+    if (journal.queryInteger("PRAGMA user_version") >= 2) return columns + "exercises";
+    defineIdentityFunction(journal);
+    return columns + "(SELECT id, identity, 1 AS recorded_version, finished_utc, " +
+           "finished_local, kind, detail, keys, NULL AS keystrokes, errors, duration_s, " +
+           "keys_per_minute, words_per_minute, rating, characters, NULL AS pairs FROM (" +
+           std::string(version1RowsWithIdentity()) + "))";
+}
+
 }  // namespace tasto

@@ -2,49 +2,16 @@
 
 #include <vector>
 
-#include "journal/exercise_identity.h"
+#include "journal/exercise_row.h"
 
 namespace tasto {
 
 namespace {
 
-// The columns read, in this order, from a journal of either version.
-namespace column {
-enum : int {
-    id,
-    identity,
-    recordedVersion,
-    finishedUtc,
-    finishedLocal,
-    kind,
-    detail,
-    keys,
-    keystrokes,
-    errors,
-    durationSeconds,
-    keysPerMinute,
-    wordsPerMinute,
-    rating,
-    characters,
-    pairs,
-};
-}  // namespace column
+namespace column = exerciseColumn;
 
-constexpr std::string_view columnsOfVersion2 =
-    "SELECT id, identity, recorded_version, finished_utc, finished_local, kind, detail, keys, "
-    "keystrokes, errors, duration_s, keys_per_minute, words_per_minute, rating, characters, "
-    "pairs FROM exercises";
-
-std::string rowsOfVersion1() {
-    return "SELECT id, identity, 1, finished_utc, finished_local, kind, detail, keys, NULL, "
-           "errors, duration_s, keys_per_minute, words_per_minute, rating, characters, NULL "
-           "FROM (" +
-           std::string(version1RowsWithIdentity()) + ")";
-}
-
-std::string selection(int64_t version, const ExerciseFilter& filter) {
-    std::string sql = version < 2 ? rowsOfVersion1() : std::string(columnsOfVersion2);
-    sql += " WHERE 1";
+std::string selection(Database& journal, const ExerciseFilter& filter) {
+    std::string sql = selectExerciseRows(journal) + " WHERE 1";
     if (filter.since) sql += " AND substr(finished_local, 1, 10) >= :since";
     if (filter.family) {
         sql += " AND kind IN (";
@@ -89,9 +56,7 @@ std::optional<std::string> unreadable(const Statement& row, StoredCharacters& ch
 void forEachExercise(Database& journal, const ExerciseFilter& filter,
                      const std::function<void(const JournalExercise&)>& visit,
                      const std::function<void(const SkippedRow&)>& skipped) {
-    int64_t version = journal.queryInteger("PRAGMA user_version");
-    if (version < 2) defineIdentityFunction(journal);
-    Statement rows = journal.prepare(selection(version, filter));
+    Statement rows = journal.prepare(selection(journal, filter));
     if (filter.since) rows.bind(1, *filter.since);
     StoredCharacters storedCharacters;
     std::vector<StoredPair> storedPairs;

@@ -15,6 +15,7 @@
 #include "journal/journal_schema.h"
 #include "journal/journal_time.h"
 #include "journal/sqlite_journal.h"
+#include "journal/stats_changes.h"
 #include "journal/stats_csv.h"
 #include "journal/stats_html.h"
 #include "journal/stats_text.h"
@@ -27,7 +28,8 @@ constexpr auto busyTimeout = std::chrono::milliseconds(1000);
 
 constexpr std::string_view usage =
     "usage: tasto stats [--since YYYY-MM-DD] [--kind drill|lesson|text|speed]\n"
-    "                   [--html FILE | --csv | --csv-keys]\n"
+    "                   [--html FILE | --csv | --csv-keys | --csv-pairs]\n"
+    "       tasto stats --name NAME | --merge FILE | --forget [--yes]\n"
     "Shows the journal of finished exercises: totals, keys per minute and keys right\n"
     "over time, the days practised, the time a day in the last two weeks, the best and\n"
     "latest results of each kind, the weakest characters, and what to practise next:\n"
@@ -36,17 +38,30 @@ constexpr std::string_view usage =
     "  --html FILE   write it as one HTML page with charts to FILE\n"
     "  --csv         write every exercise as CSV to standard output\n"
     "  --csv-keys    write every character of every exercise as CSV\n"
+    "  --csv-pairs   write every pair of consecutive characters of every exercise as CSV\n"
     "  --since DATE  only the exercises of that local day and later\n"
     "  --kind KIND   only drills (every character drill), lessons, texts or speed tests\n"
+    "  --name NAME   set the learner's name the journal is kept for (\"\" clears it)\n"
+    "  --merge FILE  add the exercises of another journal (a copy, the browser's\n"
+    "                download) that this one does not hold yet; FILE is only read\n"
+    "  --forget      erase every exercise and the learner's name, after asking; where\n"
+    "                no one can be asked (no terminal), only with --yes as well\n"
     "The journal is $TASTO_JOURNAL, or journal.sqlite3 in $XDG_DATA_HOME/tasto\n"
     "(~/.local/share/tasto when XDG_DATA_HOME is not set).\n";
 
-enum class Output { report, html, csv, csvKeys };
+enum class Output { report, html, csv, csvKeys, csvPairs };
+
+// What changes the journal instead of showing it.
+enum class Change { none, name, merge, forget };
 
 struct StatsOptions {
     Output output = Output::report;
     std::string htmlFile;
     ExerciseFilter filter;
+    Change change = Change::none;
+    // The name, or the file to merge.
+    std::string changeValue;
+    bool yes = false;
     bool help = false;
 };
 
@@ -93,8 +108,24 @@ bool isOption(const std::string& argument, const std::string& name) {
 
 void chooseOutput(StatsOptions& options, Output output) {
     if (options.output != Output::report && options.output != output)
-        throw ArgumentError{"choose one of --html, --csv and --csv-keys"};
+        throw ArgumentError{"choose one of --html, --csv, --csv-keys and --csv-pairs"};
     options.output = output;
+}
+
+void chooseChange(StatsOptions& options, Change change) {
+    if (options.change != Change::none && options.change != change)
+        throw ArgumentError{"choose one of --name, --merge and --forget"};
+    options.change = change;
+}
+
+// A change of the journal is asked for on its own.
+void checkCombination(const StatsOptions& options) {
+    bool showing =
+        options.output != Output::report || options.filter.since || options.filter.family;
+    if (options.change != Change::none && showing)
+        throw ArgumentError{"--name, --merge and --forget take no other options"};
+    if (options.yes && options.change != Change::forget)
+        throw ArgumentError{"--yes goes with --forget"};
 }
 
 StatsOptions parseArguments(const std::vector<std::string>& arguments) {
@@ -107,6 +138,19 @@ StatsOptions parseArguments(const std::vector<std::string>& arguments) {
             chooseOutput(options, Output::csv);
         } else if (argument == "--csv-keys") {
             chooseOutput(options, Output::csvKeys);
+        } else if (argument == "--csv-pairs") {
+            chooseOutput(options, Output::csvPairs);
+        } else if (isOption(argument, "--name")) {
+            chooseChange(options, Change::name);
+            options.changeValue = optionValue(arguments, i, "--name");
+        } else if (isOption(argument, "--merge")) {
+            chooseChange(options, Change::merge);
+            options.changeValue = optionValue(arguments, i, "--merge");
+            if (options.changeValue.empty()) throw ArgumentError{"--merge needs a file name"};
+        } else if (argument == "--forget") {
+            chooseChange(options, Change::forget);
+        } else if (argument == "--yes") {
+            options.yes = true;
         } else if (isOption(argument, "--html")) {
             chooseOutput(options, Output::html);
             options.htmlFile = optionValue(arguments, i, "--html");
@@ -126,6 +170,7 @@ StatsOptions parseArguments(const std::vector<std::string>& arguments) {
             throw ArgumentError{"unknown argument '" + argument + "'"};
         }
     }
+    checkCombination(options);
     return options;
 }
 
@@ -168,9 +213,12 @@ std::string localToday() {
     return journalTimes(std::chrono::system_clock::now()).local.substr(0, 10);
 }
 
-// Where a plain message goes: beside the CSV, never into it.
+// Where a plain message goes: beside the CSV, never into it, and with the errors where it
+// says why a change was not made.
 std::ostream& messages(const StatsOptions& options, StatsOutput& output) {
-    bool csv = options.output == Output::csv || options.output == Output::csvKeys;
+    if (options.change != Change::none) return output.err;
+    bool csv = options.output == Output::csv || options.output == Output::csvKeys ||
+               options.output == Output::csvPairs;
     return csv ? output.err : output.out;
 }
 
@@ -232,6 +280,10 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
             writeCharactersCsv(output.out, database, filter, warn);
             return 0;
         }
+        if (options.output == Output::csvPairs) {
+            writePairsCsv(output.out, database, filter, warn);
+            return 0;
+        }
         JournalSummary summary = summariseJournal(database, filter);
         for (const SkippedRow& row : summary.skipped) skipped(row);
         ReportHeading heading{path, narrowedTo(filter), localToday(), preparedTexts};
@@ -280,14 +332,28 @@ int runStatsCommand(const std::vector<std::string>& arguments, const Environment
     std::optional<JournalLocation> location = journalLocation(environment);
     if (!location) {
         messages(options, output) << "The journal is off (TASTO_JOURNAL=off): nothing is kept.\n";
-        return 0;
+        return options.change == Change::none ? 0 : 1;
     }
     if (location->path.empty()) {
         messages(options, output)
             << "There is no journal: neither XDG_DATA_HOME nor HOME is set to keep one in.\n";
-        return 0;
+        return options.change == Change::none ? 0 : 1;
     }
-    int code = showJournal(options, location->path, output, preparedTexts);
+    int code = 0;
+    switch (options.change) {
+        case Change::none:
+            code = showJournal(options, location->path, output, preparedTexts);
+            break;
+        case Change::name:
+            code = setLearnerNameCommand(*location, options.changeValue, output);
+            break;
+        case Change::merge:
+            code = mergeCommand(*location, options.changeValue, output);
+            break;
+        case Change::forget:
+            code = forgetCommand(*location, options.yes, output);
+            break;
+    }
     output.out.flush();
     if (!output.out) {
         output.err << "tasto stats: the output could not be written\n";
@@ -337,6 +403,23 @@ private:
     char buffer_[1 << 14];
 };
 
+// The question on standard error, the answer a line of standard input.
+std::function<std::string(std::string_view)> askAtTheTerminal(std::ostream& err) {
+    return [&err](std::string_view question) {
+        err << question;
+        err.flush();
+        std::string answer;
+        char c = 0;
+        for (;;) {
+            ssize_t got = ::read(STDIN_FILENO, &c, 1);
+            if (got < 0 && errno == EINTR) continue;
+            if (got <= 0 || c == '\n') break;
+            answer += c;
+        }
+        return answer;
+    };
+}
+
 }  // namespace
 
 int runStatsCommand(const std::vector<std::string>& arguments, const std::string& preparedTexts) {
@@ -348,7 +431,9 @@ int runStatsCommand(const std::vector<std::string>& arguments, const std::string
     std::ostream out(&outBuffer), err(&errBuffer);
     // What goes wrong is said at once, as on an unbuffered standard error.
     err.setf(std::ios::unitbuf);
-    return runStatsCommand(arguments, processEnvironment(), {out, err, colour}, preparedTexts);
+    StatsOutput output{out, err, colour};
+    if (::isatty(STDIN_FILENO) && ::isatty(STDERR_FILENO)) output.ask = askAtTheTerminal(err);
+    return runStatsCommand(arguments, processEnvironment(), output, preparedTexts);
 }
 
 }  // namespace tasto

@@ -3,8 +3,10 @@
 // CSV, narrowed by date and kind. A missing or empty journal is said plainly and is no
 // failure; a damaged one is.
 
+#include <functional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "journal/journal_location.h"
@@ -16,6 +18,9 @@ struct StatsOutput {
     std::ostream& err;
     // SGR colours in the report.
     bool colour;
+    // Puts a question to the user and gives the line answered; none where no one can be
+    // asked (standard input is no terminal).
+    std::function<std::string(std::string_view question)> ask = nullptr;
 };
 
 // The arguments after "stats"; returns the exit code: 0, 1 for a journal that cannot be

@@ -37,14 +37,15 @@ std::string csvField(std::string_view field) {
 
 void writeExercisesCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter,
                        const std::function<void(const SkippedRow&)>& skipped) {
-    writeRow(out, {"id", "finished_utc", "finished_local", "kind", "detail", "keys", "errors",
-                   "duration_s", "keys_per_minute", "words_per_minute", "rating"});
+    writeRow(out, {"id", "finished_utc", "finished_local", "kind", "detail", "keys", "keystrokes",
+                   "errors", "duration_s", "keys_per_minute", "words_per_minute", "rating"});
     forEachExercise(
         journal, filter,
         [&](const JournalExercise& e) {
             writeRow(out, {std::to_string(e.id), std::string(e.finishedUtc),
                            std::string(e.finishedLocal), std::string(kindName(e.kind).stored),
-                           std::string(e.detail), std::to_string(e.keys), optionalNumber(e.errors),
+                           std::string(e.detail), std::to_string(e.keys),
+                           optionalNumber(e.keystrokes), optionalNumber(e.errors),
                            std::to_string(e.durationSeconds), std::to_string(e.keysPerMinute),
                            std::to_string(e.wordsPerMinute), std::string(e.rating.value_or(""))});
         },
@@ -68,6 +69,25 @@ void writeCharactersCsv(std::ostream& out, Database& journal, const ExerciseFilt
                                std::to_string(c.expected), std::to_string(c.typedRight),
                                std::to_string(c.missed), std::to_string(c.msToTypeRight), typed});
             }
+        },
+        skipped);
+}
+
+void writePairsCsv(std::ostream& out, Database& journal, const ExerciseFilter& filter,
+                   const std::function<void(const SkippedRow&)>& skipped) {
+    writeRow(out, {"exercise_id", "finished_local", "kind", "before", "due", "expected",
+                   "typed_right", "missed", "ms_to_type_right"});
+    forEachExercise(
+        journal, filter,
+        [&](const JournalExercise& e) {
+            if (!e.pairs) return;
+            for (const StoredPair& pair : *e.pairs)
+                writeRow(
+                    out,
+                    {std::to_string(e.id), std::string(e.finishedLocal),
+                     std::string(kindName(e.kind).stored), keyName(pair.before), keyName(pair.due),
+                     std::to_string(pair.expected), std::to_string(pair.typedRight),
+                     std::to_string(pair.missedOccurrences), std::to_string(pair.msToTypeRight)});
         },
         skipped);
 }

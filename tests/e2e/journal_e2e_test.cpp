@@ -81,7 +81,7 @@ TEST(JournalEndToEnd, KeptWhereTheUsersDataLivesForTheOwnerAloneAndReadBack) {
     std::size_t header = csv.find("\r\n");
     ASSERT_NE(header, std::string::npos) << csv;
     std::string row = csv.substr(header + 2);
-    EXPECT_NE(row.find(",drill,Samo mala slova,35,0,"), std::string::npos) << csv;
+    EXPECT_NE(row.find(",drill,Samo mala slova,35,35,0,"), std::string::npos) << csv;
     EXPECT_EQ(std::count(row.begin(), row.end(), '\n'), 1) << csv;
 }
 

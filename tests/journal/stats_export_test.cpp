@@ -102,7 +102,7 @@ TEST_F(StatsExport, CsvOfTheExercisesReadsBackAsRecorded) {
     test::StatsRun run = runStats({"--csv"}, path);
     ASSERT_EQ(run.exitCode, 0) << run.err;
     EXPECT_EQ(run.out.substr(0, run.out.find("\r\n")),
-              "id,finished_utc,finished_local,kind,detail,keys,errors,duration_s,"
+              "id,finished_utc,finished_local,kind,detail,keys,keystrokes,errors,duration_s,"
               "keys_per_minute,words_per_minute,rating");
     auto rows = csvRows(run.out);
     ASSERT_EQ(rows.size(), 4u);
@@ -110,6 +110,7 @@ TEST_F(StatsExport, CsvOfTheExercisesReadsBackAsRecorded) {
     EXPECT_EQ(rows[0]["kind"], "drill");
     EXPECT_EQ(rows[0]["detail"], "Samo mala slova");
     EXPECT_EQ(rows[0]["errors"], "5");
+    EXPECT_EQ(rows[0]["keystrokes"], "39");
     EXPECT_EQ(rows[0]["rating"], "Vrlo dobar rezultat !");
     EXPECT_EQ(rows[1]["kind"], "own-letters");
     EXPECT_EQ(rows[1]["detail"], "čćž");

@@ -3,6 +3,7 @@
 // moments, and `tasto stats` run on them with its output caught.
 
 #include <ctime>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <utility>
@@ -82,13 +83,16 @@ struct StatsRun {
     std::string err;
 };
 
+// `ask` answers a question as a user at the terminal would; without it there is none.
 inline StatsRun runStats(const std::vector<std::string>& arguments, const std::string& journal,
-                         bool colour = false, const std::string& preparedTexts = "") {
+                         bool colour = false, const std::string& preparedTexts = "",
+                         std::function<std::string(std::string_view)> ask = nullptr) {
     std::ostringstream out, err;
     EnvironmentLookup environment = [&](const std::string& name) {
         return name == "TASTO_JOURNAL" ? journal : std::string();
     };
-    int code = runStatsCommand(arguments, environment, {out, err, colour}, preparedTexts);
+    int code =
+        runStatsCommand(arguments, environment, {out, err, colour, std::move(ask)}, preparedTexts);
     return {code, out.str(), err.str()};
 }
 
