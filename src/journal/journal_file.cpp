@@ -55,12 +55,6 @@ void createJournalFile(const JournalLocation& location) {
     ::close(descriptor);
 }
 
-std::string directoryOf(const std::string& path) {
-    std::size_t slash = path.find_last_of('/');
-    if (slash == std::string::npos) return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
 std::string journalMode(Database& journal) {
     Statement mode = journal.prepare("PRAGMA journal_mode");
     return mode.step() ? std::string(mode.text(0)) : std::string();
@@ -85,15 +79,13 @@ void useWriteAheadLog(Database& journal, std::chrono::milliseconds busyTimeout) 
     }
 }
 
-enum class Purpose { writing, reading };
-
 // The look is taken on a read-only connection, which never writes to the file, not even
 // to fold a write-ahead log of another program into it when it closes.
 JournalLook firstLook(const std::string& path, const JournalSchema& schema,
-                      std::chrono::milliseconds busyTimeout, Purpose purpose) {
+                      std::chrono::milliseconds busyTimeout) {
     Database look = Database::open(path, Database::Access::readOnly, busyTimeout);
     JournalLook found = lookAtJournal(look, schema);
-    if (purpose == Purpose::writing && found.shape != JournalShape::empty) checkJournalIntact(look);
+    if (found.shape != JournalShape::empty) checkJournalIntact(look);
     return found;
 }
 
@@ -115,24 +107,8 @@ Database openUpToDate(const std::string& path, const JournalSchema& schema,
 Database openJournalForWriting(const JournalLocation& location, const JournalSchema& schema,
                                std::chrono::milliseconds busyTimeout) {
     if (!journalFileExists(location.path)) createJournalFile(location);
-    JournalLook look = firstLook(location.path, schema, busyTimeout, Purpose::writing);
+    JournalLook look = firstLook(location.path, schema, busyTimeout);
     return openUpToDate(location.path, schema, busyTimeout, look.shape);
-}
-
-std::optional<ReadableJournal> openJournalForReading(const std::string& path,
-                                                     const JournalSchema& schema,
-                                                     std::chrono::milliseconds busyTimeout) {
-    if (!journalFileExists(path)) return std::nullopt;
-    JournalLook look = firstLook(path, schema, busyTimeout, Purpose::reading);
-    // Read and write where the directory allows it, only so that the connection, the last
-    // to close, takes the write-ahead log and its index away with it; it writes nothing.
-    // In a directory it may not write to, SQLite reads a journal only on a read-only one.
-    Database::Access access =
-        ::access(directoryOf(path).c_str(), W_OK) == 0 && ::access(path.c_str(), W_OK) == 0
-            ? Database::Access::readWrite
-            : Database::Access::readOnly;
-    return ReadableJournal{Database::open(path, access, busyTimeout),
-                           look.shape == JournalShape::empty};
 }
 
 }  // namespace tasto

@@ -25,16 +25,4 @@ struct JournalLocation {
 Database openJournalForWriting(const JournalLocation& location, const JournalSchema& schema,
                                std::chrono::milliseconds busyTimeout);
 
-struct ReadableJournal {
-    Database database;
-    // A file made but never written to: no tables yet.
-    bool empty;
-};
-
-// Opens the journal to read it; nullopt when there is no such file. A journal of an
-// older schema is read as it is (journal_reader.h): only a write migrates it.
-std::optional<ReadableJournal> openJournalForReading(const std::string& path,
-                                                     const JournalSchema& schema,
-                                                     std::chrono::milliseconds busyTimeout);
-
 }  // namespace tasto

@@ -3,7 +3,9 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <utility>
 
 namespace tasto {
@@ -114,12 +116,38 @@ std::span<const uint8_t> Statement::blob(int column) const {
             static_cast<std::size_t>(sqlite3_column_bytes(statement_, column))};
 }
 
+namespace {
+
+// A file: URI of the path with SQLite's immutable parameter; the characters a URI gives a
+// meaning of its own are written as %XX.
+std::string unchangingUri(const std::string& path) {
+    std::string absolute = std::filesystem::absolute(path).string();
+    std::string uri = "file://";
+    for (char c : absolute) {
+        if (c == '%' || c == '?' || c == '#') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+            uri += escaped;
+        } else {
+            uri += c;
+        }
+    }
+    return uri + "?immutable=1";
+}
+
+}  // namespace
+
 Database Database::open(const std::string& path, Access access,
                         std::chrono::milliseconds busyTimeout) {
     sqlite3* handle = nullptr;
-    int flags = (access == Access::readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE) |
+    int flags = (access == Access::readWrite ? SQLITE_OPEN_READWRITE : SQLITE_OPEN_READONLY) |
                 SQLITE_OPEN_NOMUTEX;
-    int result = sqlite3_open_v2(path.c_str(), &handle, flags, nullptr);
+    std::string name = path;
+    if (access == Access::unchanging) {
+        flags |= SQLITE_OPEN_URI;
+        name = unchangingUri(path);
+    }
+    int result = sqlite3_open_v2(name.c_str(), &handle, flags, nullptr);
     Database database(handle);
     if (result != SQLITE_OK) throwSqliteError(handle, result);
     sqlite3_extended_result_codes(handle, 1);

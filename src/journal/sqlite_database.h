@@ -69,7 +69,9 @@ private:
 
 class Database {
 public:
-    enum class Access { readOnly, readWrite };
+    // Unchanging: read only, with no lock taken and no file made beside it, for a file that
+    // nothing changes while it is open. SQLite then reads no write-ahead log.
+    enum class Access { readOnly, readWrite, unchanging };
 
     // An existing file; SQLite is never asked to create one, so that whoever creates the
     // journal chooses its permissions. Read and write is read only for a file the system

@@ -11,7 +11,7 @@
 #include <optional>
 #include <streambuf>
 
-#include "journal/journal_file.h"
+#include "journal/journal_reading.h"
 #include "journal/journal_schema.h"
 #include "journal/journal_time.h"
 #include "journal/sqlite_journal.h"
@@ -222,6 +222,13 @@ std::ostream& messages(const StatsOptions& options, StatsOutput& output) {
     return csv ? output.err : output.out;
 }
 
+// What went wrong, in the words of reading: nothing here writes.
+std::string readError(const JournalError& error) {
+    if (error.fault == JournalFault::diskFull) return "could not be read: the disk is full";
+    if (error.fault == JournalFault::failed) return "could not be read (" + error.detail + ")";
+    return describeJournalError(error, busyTimeout);
+}
+
 // One line on standard error for each row left out, up to a few, then how many more.
 class SkippedRowWarnings {
 public:
@@ -254,8 +261,7 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
     try {
         journal = openJournalForReading(path, journalSchema(), busyTimeout);
     } catch (const JournalError& error) {
-        output.err << "tasto stats: the journal " << path << " "
-                   << describeJournalError(error, busyTimeout) << "\n";
+        output.err << "tasto stats: the journal " << path << " " << readError(error) << "\n";
         return 1;
     }
     if (!journal) {
@@ -267,6 +273,8 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
         messages(options, output) << "The journal " << path << " holds no exercises yet.\n";
         return 0;
     }
+    if (!journal->readFromCopy.empty())
+        output.err << "tasto stats: the journal " << path << ": " << journal->readFromCopy << "\n";
     Database& database = journal->database;
     const ExerciseFilter& filter = options.filter;
     try {
@@ -308,8 +316,7 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
         writeTextReport(output.out, heading, summary, output.colour);
         return 0;
     } catch (const JournalError& error) {
-        output.err << "tasto stats: the journal " << path << " "
-                   << describeJournalError(error, busyTimeout) << "\n";
+        output.err << "tasto stats: the journal " << path << " " << readError(error) << "\n";
         return 1;
     }
 }

@@ -7,8 +7,8 @@
 #include <map>
 
 #include "drill/drill_session.h"
-#include "journal/journal_file.h"
 #include "journal/journal_reader.h"
+#include "journal/journal_reading.h"
 #include "journal/sqlite_journal.h"
 #include "journal_fixtures.h"
 #include "support/utf8_text.h"
