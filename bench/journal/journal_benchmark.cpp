@@ -111,12 +111,12 @@ private:
                 ++c.missedOccurrences;
                 if (pair) ++pair->missedOccurrences;
                 ++errors;
-                auto pair = std::find_if(c.typedInstead.begin(), c.typedInstead.end(),
-                                         [&](const TypedInstead& t) { return t.key == instead; });
-                if (pair == c.typedInstead.end())
+                auto typed = std::find_if(c.typedInstead.begin(), c.typedInstead.end(),
+                                          [&](const TypedInstead& t) { return t.key == instead; });
+                if (typed == c.typedInstead.end())
                     c.typedInstead.push_back({instead, 1});
                 else
-                    ++pair->count;
+                    ++typed->count;
             }
         }
         exercise.keys = keys;

@@ -32,6 +32,7 @@ char32_t storedKey(uint16_t key) {
 
 std::vector<uint8_t> encodeCharacters(const std::vector<CharacterRecord>& characters) {
     std::vector<const CharacterRecord*> ordered;
+    ordered.reserve(characters.size());
     for (const CharacterRecord& c : characters) ordered.push_back(&c);
     auto byCharacter = [](const CharacterRecord* a, const CharacterRecord* b) {
         return storedKey(a->code) < storedKey(b->code);

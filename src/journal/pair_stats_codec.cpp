@@ -20,6 +20,7 @@ bool inOrder(char32_t beforeA, char32_t dueA, char32_t beforeB, char32_t dueB) {
 
 std::vector<uint8_t> encodePairs(const std::vector<PairRecord>& pairs) {
     std::vector<const PairRecord*> ordered;
+    ordered.reserve(pairs.size());
     for (const PairRecord& p : pairs) ordered.push_back(&p);
     std::sort(ordered.begin(), ordered.end(), [](const PairRecord* a, const PairRecord* b) {
         return inOrder(storedKey(a->before), storedKey(a->due), storedKey(b->before),

@@ -32,13 +32,16 @@ struct XmlDocument {
     xmlDocPtr document;
 
 private:
+    // libxml's strings are of unsigned bytes.
+    static const xmlChar* xml(const char* text) { return reinterpret_cast<const xmlChar*>(text); }
+
     std::vector<std::string> texts(const std::string& expression, bool countOnly) const {
         std::vector<std::string> found;
         if (!document) return found;
         xmlXPathContextPtr context = xmlXPathNewContext(document);
-        xmlXPathRegisterNs(context, BAD_CAST "h", BAD_CAST "http://www.w3.org/1999/xhtml");
-        xmlXPathRegisterNs(context, BAD_CAST "s", BAD_CAST "http://www.w3.org/2000/svg");
-        xmlXPathObjectPtr result = xmlXPathEvalExpression(BAD_CAST expression.c_str(), context);
+        xmlXPathRegisterNs(context, xml("h"), xml("http://www.w3.org/1999/xhtml"));
+        xmlXPathRegisterNs(context, xml("s"), xml("http://www.w3.org/2000/svg"));
+        xmlXPathObjectPtr result = xmlXPathEvalExpression(xml(expression.c_str()), context);
         if (result && result->nodesetval) {
             for (int i = 0; i < result->nodesetval->nodeNr; ++i) {
                 if (countOnly) {

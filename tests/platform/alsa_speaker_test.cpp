@@ -198,7 +198,7 @@ INSTANTIATE_TEST_SUITE_P(
                    FakeDevice::capacity + 110 * 48},
         DeviceCase{"UnpluggedAfterTheLastWrite", FakeDevice::Pace::clock, -1, -1, 350, 400, false,
                    19200}),
-    [](const testing::TestParamInfo<DeviceCase>& info) { return std::string(info.param.what); });
+    [](const testing::TestParamInfo<DeviceCase>& test) { return std::string(test.param.what); });
 
 std::filesystem::path scratchFile(const std::string& name) {
     return std::filesystem::path(testing::TempDir()) /

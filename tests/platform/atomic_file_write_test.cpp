@@ -362,7 +362,7 @@ struct KilledAtTheFlush final : FileSystemCalls {
 struct HeldAtTheFlush final : FileSystemCalls {
     int ready, go;
     bool held = false;
-    HeldAtTheFlush(int ready, int go) : ready(ready), go(go) {}
+    HeldAtTheFlush(int readyPipe, int goPipe) : ready(readyPipe), go(goPipe) {}
     int fsync(int descriptor) override {
         char byte = 0;
         if (!held && (::write(ready, &byte, 1) != 1 || ::read(go, &byte, 1) < 0)) return -1;

@@ -52,7 +52,7 @@ private:
 
 // A device that keeps what it is asked to play and takes no time of its own.
 struct RecordingSpeaker final : Speaker {
-    explicit RecordingSpeaker(std::vector<std::vector<ToneStep>>& played) : played(played) {}
+    explicit RecordingSpeaker(std::vector<std::vector<ToneStep>>& into) : played(into) {}
     void play(std::span<const ToneStep> steps) override {
         played.emplace_back(steps.begin(), steps.end());
     }
