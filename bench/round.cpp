@@ -29,6 +29,7 @@ std::optional<RoundFigures> measureRound(const Subject& subject,
     bool ready = program.healthy() && program.follow(subject.toMenu);
     if (ready) {
         program.settle();
+        figures.menuMemory = program.peakMemory() / (1024 * 1024);
         microseconds before = program.cpuTime();
         program.idle(idleTime);
         figures.idleCpu = static_cast<double>((program.cpuTime() - before).count()) /

@@ -15,7 +15,8 @@ struct RoundFigures {
     double cpuPerKey;    // microseconds, over the whole typing
     double latency;      // microseconds from a key to the answer's first byte, median
     double firstScreen;  // milliseconds
-    double peakMemory;   // megabytes
+    double menuMemory;   // megabytes, the largest resident set until the menu waits
+    double peakMemory;   // megabytes, the largest of the whole round
     double idleCpu;      // microseconds a second, on the menu
 };
 

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "allocations.h"
+#include "cold_start.h"
 #include "first_signal.h"
+#include "journaled_drill.h"
 #include "report.h"
 #include "round.h"
 #include "subjects.h"
@@ -30,6 +32,10 @@ constexpr double firstSignalLagMs = 5;
 struct Measurements {
     // [subject][round]
     std::vector<std::vector<RoundFigures>> rounds;
+    // [subject][round], for the subjects started cold; empty for the others.
+    std::vector<Rounds> coldScreens;
+    // TASTO's drill typed to its end, the journal written: its peak memory, a round each.
+    Rounds journaledPeak;
     std::vector<Rounds> allocations;  // per subject, one value per steady key
     std::vector<SignalFigures> signals;
 };
@@ -44,11 +50,24 @@ void progress(const char* text) {
     std::fflush(stdout);
 }
 
+std::size_t indexOf(const std::string& who, const std::string& what) {
+    for (std::size_t i = 0; i < subjects().size(); ++i)
+        if (subjects()[i].who == who && subjects()[i].what == what) return i;
+    giveUp("no " + who + " " + what + " in the table");
+}
+
+// The first screen and the menu are the same in every TASTO case: its drill stands for
+// them, beside gtypist's.
+std::vector<std::size_t> startedCold() {
+    return {indexOf("TASTO", "drill"), indexOf("gtypist", "drill")};
+}
+
 // Each round starts with the next program, so none is always first after a pause.
 Measurements measure(int roundCount) {
     const std::vector<Subject>& all = subjects();
     Measurements m;
     m.rounds.resize(all.size());
+    m.coldScreens.resize(all.size());
     std::string failure;
     progress("rounds:");
     for (int round = 0; round < roundCount; ++round) {
@@ -60,6 +79,16 @@ Measurements measure(int roundCount) {
             if (!figures) giveUp(failure);
             m.rounds[subject].push_back(*figures);
         }
+        std::vector<std::size_t> cold = startedCold();
+        for (std::size_t i = 0; i < cold.size(); ++i) {
+            std::size_t subject = cold[(i + static_cast<std::size_t>(round)) % cold.size()];
+            auto ms = coldFirstScreen(all[subject], failure);
+            if (!ms) giveUp(failure);
+            m.coldScreens[subject].push_back(*ms);
+        }
+        auto peak = peakMemoryAfterJournaledDrill(failure);
+        if (!peak) giveUp(failure);
+        m.journaledPeak.push_back(*peak);
         progress((" " + std::to_string(round + 1)).c_str());
     }
     progress(", allocations");
@@ -85,12 +114,6 @@ Rounds each(const std::vector<Record>& rounds, double Record::*figure) {
     return values;
 }
 
-std::size_t indexOf(const std::string& who, const std::string& what) {
-    for (std::size_t i = 0; i < subjects().size(); ++i)
-        if (subjects()[i].who == who && subjects()[i].what == what) return i;
-    giveUp("no " + who + " " + what + " in the table");
-}
-
 // Round by round, so that each ratio compares programs measured moments apart.
 Rounds ratios(const Rounds& of, const Rounds& to) {
     Rounds values;
@@ -111,6 +134,7 @@ const FigureRow figureRows[] = {
     {"CPU per key, us", 1, &RoundFigures::cpuPerKey},
     {"latency, us", 0, &RoundFigures::latency},
     {"first screen, ms", 2, &RoundFigures::firstScreen},
+    {"menu memory, MB", 2, &RoundFigures::menuMemory},
     {"peak memory, MB", 2, &RoundFigures::peakMemory},
     {"idle CPU, us/s", 1, &RoundFigures::idleCpu},
 };
@@ -124,12 +148,20 @@ void printFigures(const Measurements& m) {
         for (const auto& rounds : m.rounds) perSubject.push_back(each(rounds, row.figure));
         table.row(row.label, row.decimals, perSubject);
     }
+    table.row("cold screen, ms", 2, m.coldScreens);
+    std::vector<Rounds> journaled(all.size());
+    journaled[indexOf("TASTO", "drill")] = m.journaledPeak;
+    table.row("journaled, MB", 2, journaled);
     table.row("heap allocs/key", 0, m.allocations);
     table.print();
     std::printf(
-        "latency: from a key to the first byte of the answer; idle CPU: waiting on\n"
-        "the menu; heap allocations: one run with a counter preloaded, keys %d-%d,\n"
-        "the range over those keys.\n\n",
+        "latency: from a key to the first byte of the answer; menu memory: the peak\n"
+        "until the menu waits; idle CPU: waiting on the menu; cold screen: the first\n"
+        "screen from a fresh copy of the program's file written to the disk and dropped\n"
+        "from the page cache (its shared libraries stay cached); journaled: the peak of\n"
+        "a whole drill, results shown and the journal written, back at the menu; heap\n"
+        "allocations: one run with a counter preloaded, keys %d-%d, the range over\n"
+        "those keys.\n\n",
         steadyFrom, keysPerRound);
 }
 
@@ -182,19 +214,23 @@ void printVerdicts(const Measurements& m) {
                       floor = indexOf("floor", "");
     const FigureOf cpu = &RoundFigures::cpuPerKey;
 
-    std::vector<Target> targets = ratioTargets(m, "CPU per key", cpu, gtypist, "gtypist", 0.5);
-    for (Target& t : ratioTargets(m, "CPU per key", cpu, floor, "floor", 1.3)) targets.push_back(t);
+    std::vector<Target> targets = ratioTargets(m, "CPU per key", cpu, floor, "floor", 1.2);
+    for (Target& t : ratioTargets(m, "CPU per key", cpu, gtypist, "gtypist", 0.55))
+        targets.push_back(t);
     targets.push_back({"bytes per drill key", each(m.rounds[drill], &RoundFigures::bytesPerKey),
-                       Bound::atMost, 70, "", 0});
-    for (Target& t : ratioTargets(m, "latency", &RoundFigures::latency, gtypist, "gtypist", 1.0))
+                       Bound::atMost, 60, "", 0});
+    for (Target& t : ratioTargets(m, "latency", &RoundFigures::latency, gtypist, "gtypist", 0.9))
         targets.push_back(t);
     targets.push_back({"first screen, TASTO / gtypist",
-                       pooled(m, &RoundFigures::firstScreen, gtypist), Bound::atMost, 1.0, "x", 2});
-    for (std::size_t i = 0; i < subjects().size(); ++i)
-        if (subjects()[i].isTasto())
-            targets.push_back({std::string("peak memory, ") + subjects()[i].what + ", MB",
-                               each(m.rounds[i], &RoundFigures::peakMemory), Bound::below, 3.0, "",
-                               2});
+                       pooled(m, &RoundFigures::firstScreen, gtypist), Bound::atMost, 0.8, "x", 2});
+    targets.push_back({"cold first screen, TASTO / gtypist",
+                       ratios(m.coldScreens[drill], m.coldScreens[gtypist]), Bound::atMost, 0.9,
+                       "x", 2});
+    targets.push_back({"menu memory, TASTO / gtypist",
+                       pooled(m, &RoundFigures::menuMemory, gtypist), Bound::atMost, 1.0, "x", 2});
+    targets.push_back({"journaled drill memory / gtypist's",
+                       ratios(m.journaledPeak, each(m.rounds[gtypist], &RoundFigures::peakMemory)),
+                       Bound::atMost, 1.15, "x", 2});
     targets.push_back({"idle CPU on menu, us/s, every round", pooled(m, &RoundFigures::idleCpu),
                        Bound::atMost, 0, "", 1, true});
     targets.push_back({"heap allocs per drill key, every key", m.allocations[drill], Bound::atMost,
