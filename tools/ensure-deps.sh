@@ -5,7 +5,7 @@
 # web: the browser edition, its tests and its benchmark)
 set -euo pipefail
 build_pkgs=(cmake g++ make pkg-config libsqlite3-dev)
-test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libxml2-dev libasound2 libbenchmark-dev clang-14 libclang-rt-14-dev clang-format clang-tidy gettext desktop-file-utils)
+test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libxml2-dev libasound2 libbenchmark-dev clang-14 libclang-rt-14-dev clang-format clang-tidy gettext desktop-file-utils locales)
 texts_pkgs=(hunspell hunspell-hr)
 bench_pkgs=(gtypist)
 # The browser edition: emscripten (its link step runs node with acorn), the font the page

@@ -78,18 +78,34 @@ std::string_view askedLocale() {
     return "C";
 }
 
-void checkLocale() {
-    std::string_view asked = askedLocale();
+// The character set a locale's name carries, as UTF-8 in hr_HR.UTF-8@euro; none where the
+// name has none.
+std::optional<std::string> namedCharset(std::string_view locale) {
+    std::size_t dot = locale.find('.');
+    if (dot == std::string_view::npos) return std::nullopt;
+    return std::string(locale.substr(dot + 1, locale.find('@') - dot - 1));
+}
+
+// The character set of the environment's locale as the C library loads it; none for the C
+// locale, and for one that is not installed.
+std::optional<std::string> loadedCharset() {
     std::string previous = std::setlocale(LC_CTYPE, nullptr);
     std::optional<std::string> charset;
     if (const char* taken = std::setlocale(LC_CTYPE, "")) {
         std::string_view name = taken;
         if (name != "C" && name != "POSIX") charset = nl_langinfo(CODESET);
-    } else if (std::size_t dot = asked.find('.'); dot != std::string_view::npos) {
-        // A locale not installed here still names its characters.
-        charset = std::string(asked.substr(dot + 1, asked.find('@') - dot - 1));
     }
     std::setlocale(LC_CTYPE, previous.c_str());
+    return charset;
+}
+
+// A name that says its character set is taken at its word, also for a locale not installed
+// here; only a name without one is loaded to be asked, since the library keeps a loaded
+// locale's files mapped for the rest of the run.
+void checkLocale() {
+    std::string_view asked = askedLocale();
+    std::optional<std::string> charset = namedCharset(asked);
+    if (!charset && asked != "C" && asked != "POSIX") charset = loadedCharset();
     if (!charset || namesUtf8(*charset)) return;
     std::string language(asked.substr(0, asked.find_first_of(".@")));
     if (language.empty() || language == "C" || language == "POSIX") language = "C";

@@ -9,6 +9,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <string>
 
 #include "e2e/tasto_screens.h"
@@ -104,6 +105,22 @@ TEST(TerminalCheck, ALocaleThatIsNotUtf8IsRefusedNamingTheFix) {
                   "tasto: the locale hr_HR.ISO-8859-2 uses the character set ISO-8859-2, but "
                   "TASTO writes UTF-8; run it in a UTF-8 locale, e.g. LC_ALL=hr_HR.UTF-8 "
                   "tasto\r\n");
+    }
+    {
+        // A name without its character set is asked of the locale itself: one built here
+        // with ISO-8859-2 under that name.
+        TempDirectory locales("tasto-locales");
+        std::string build =
+            "localedef -i hr_HR -f ISO-8859-2 " + locales.file("hr_HR") + " >/dev/null 2>&1";
+        ASSERT_EQ(std::system(build.c_str()), 0) << build;
+        WorkingDirectory dir;
+        PtyOptions options;
+        options.environment = {"LOCPATH=" + locales.path().string(), "LC_ALL=hr_HR"};
+        PtySession run(dir.path(), options);
+        EXPECT_TRUE(exitedWith(run.waitForExit(), 1));
+        EXPECT_EQ(run.output(),
+                  "tasto: the locale hr_HR uses the character set ISO-8859-2, but TASTO writes "
+                  "UTF-8; run it in a UTF-8 locale, e.g. LC_ALL=hr_HR.UTF-8 tasto\r\n");
     }
     for (const char* locale : {"LC_ALL=C", "LC_ALL=POSIX", "LC_ALL=C.UTF-8", "LANG=hr_HR.UTF-8"}) {
         WorkingDirectory dir;
