@@ -7,6 +7,7 @@
 #include "journal/journal_erase.h"
 #include "journal/journal_file.h"
 #include "journal/journal_merge.h"
+#include "journal/journal_reading.h"
 #include "journal/learner_name.h"
 #include "journal/sqlite_journal.h"
 
