@@ -11,6 +11,7 @@
 #include "journal/croatian_keyboard.h"
 #include "journal/exercise_kinds.h"
 #include "journal/key_names.h"
+#include "journal/pair_totals.h"
 #include "journal/practice_advice.h"
 #include "journal/shown_text.h"
 #include "journal/stats_trends.h"
@@ -415,6 +416,41 @@ void writeExercises(std::ostream& out, Database& journal, const ExerciseFilter& 
     out << "</table>\n";
 }
 
+void writePairTable(std::ostream& out, std::string_view id, std::string_view figureName,
+                    const std::vector<PairTotals>& pairs,
+                    std::string (*figure)(const PairTotals&)) {
+    out << "<table id=\"" << id << "\"><tr><th>" << escaped(tr("before")) << "</th><th>"
+        << escaped(tr("due")) << "</th><th class=\"n\">" << escaped(figureName)
+        << "</th><th class=\"n\">" << escaped(tr("times due")) << "</th></tr>\n";
+    for (const PairTotals& pair : pairs)
+        out << "<tr><td>" << escaped(keyName(pair.before)) << "</td><td>"
+            << escaped(keyName(pair.due)) << "</td><td class=\"n\">" << escaped(figure(pair))
+            << "</td><td class=\"n\">" << pair.expected << "</td></tr>\n";
+    out << "</table>\n";
+}
+
+void writePairs(std::ostream& out, const JournalSummary& summary) {
+    if (summary.pairs.empty()) return;
+    constexpr std::size_t shown = 2 * pairsShown;
+    std::vector<PairTotals> slowest = slowestPairs(summary.pairs, shown);
+    std::vector<PairTotals> missed = mostMissedPairs(summary.pairs, shown);
+    out << "<h2>"
+        << escaped(fill(tr("Pairs of characters due {1} times or more"),
+                        {std::to_string(pairDueAtLeast)}))
+        << "</h2>\n";
+    if (slowest.empty() && missed.empty()) {
+        out << "<p>" << escaped(tr("None was due as often yet.")) << "</p>\n";
+        return;
+    }
+    out << "<h3>" << escaped(tr("slowest")) << "</h3>\n";
+    writePairTable(out, "slowest-pairs", tr("average time"), slowest, [](const PairTotals& pair) {
+        return number(*pair.averageMs(), "%.0f") + " ms";
+    });
+    out << "<h3>" << escaped(tr("most missed")) << "</h3>\n";
+    writePairTable(out, "most-missed-pairs", tr("missed"), missed,
+                   [](const PairTotals& pair) { return number(pair.missShare() * 100) + " %"; });
+}
+
 // Ends the page: its last paragraph is what to type into the own letters drill.
 void writeAdvice(std::ostream& out, const PracticeAdvice& advice) {
     out << "<h2>" << escaped(tr("What to practise next")) << "</h2>\n";
@@ -463,6 +499,7 @@ void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const Jour
     writeKeyboard(out, summary);
     writeSubstitutions(out, summary);
     writeWeakest(out, summary);
+    writePairs(out, summary);
     writeExercises(out, journal, filter);
     writeAdvice(out, practiceAdvice(summary, heading.preparedTexts));
     out << "</body>\n</html>\n";

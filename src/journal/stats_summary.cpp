@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "journal/calendar_days.h"
+#include "journal/saturating_sum.h"
 
 namespace tasto {
 
@@ -96,14 +97,6 @@ bool betterThan(const JournalExercise& exercise, const ExerciseResult& best) {
     if (exercise.keysPerMinute != best.keysPerMinute)
         return exercise.keysPerMinute > best.keysPerMinute;
     return exercise.errors.value_or(0) < best.errors.value_or(0);
-}
-
-// A sum that stops at the largest or smallest number rather than wrap, since a journal may
-// hold any figure; true when it stopped.
-bool addSaturating(int64_t& total, int64_t more) {
-    if (!__builtin_add_overflow(total, more, &total)) return false;
-    total = more > 0 ? std::numeric_limits<int64_t>::max() : std::numeric_limits<int64_t>::min();
-    return true;
 }
 
 // What a bar is the average of: a sum, over how many.
@@ -211,6 +204,7 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
     JournalSummary summary;
     DayTable days;
     CharacterTable characters;
+    PairTable pairs;
     std::vector<std::optional<KindResults>> kinds(exerciseKindNames.size());
     forEachExercise(
         journal, filter,
@@ -245,6 +239,8 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
             ++kind->count;
             keepResult(kind->latest, exercise);
 
+            if (exercise.pairs)
+                for (const StoredPair& pair : *exercise.pairs) pairs.add(pair);
             for (const StoredCharacter& stored : exercise.characters.characters) {
                 CharacterTotals& totals = characters[stored.character];
                 totals.expected += stored.expected;
@@ -260,6 +256,7 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
         if (kind) summary.kinds.push_back(std::move(*kind));
     summary.characters = std::move(characters).inOrder();
     summary.days = std::move(days).inOrder();
+    summary.pairs = std::move(pairs).inOrder();
     return summary;
 }
 

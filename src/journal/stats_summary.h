@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "journal/journal_reader.h"
+#include "journal/pair_totals.h"
 
 namespace tasto {
 
@@ -84,6 +85,9 @@ struct JournalSummary {
     std::vector<CharacterTotals> characters;
     // The rows left out, which cannot be read.
     std::vector<SkippedRow> skipped;
+    // In the order of the character before, then of the one due; none from exercises
+    // recorded before the journal kept pairs.
+    std::vector<PairTotals> pairs;
 };
 
 inline constexpr std::size_t latestRatesKept = 500;

@@ -274,6 +274,55 @@ void writeWeakest(std::ostream& out, const JournalSummary& summary, const Paint&
     }
 }
 
+// A count in at most `width` columns: one too large shows as the largest that fits, after
+// a ">".
+std::string fittedCount(double value, std::size_t width) {
+    std::string text = formatted("%.0f", value);
+    if (text.size() <= width) return text;
+    return ">" + std::string(width - 1, '9');
+}
+
+std::string pairName(const PairTotals& pair) {
+    return keyName(pair.before) + "→" + keyName(pair.due);
+}
+
+std::string pairCell(const PairTotals* pair, const std::string& figure, std::size_t pairWidth) {
+    if (!pair) return std::string(pairWidth + 10 + 7, ' ');
+    return padded(pairName(*pair), pairWidth) + rightAligned(figure, 10) +
+           rightAligned(fittedCount(static_cast<double>(pair->expected), 6), 7);
+}
+
+void writePairs(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
+    if (summary.pairs.empty()) return;
+    std::vector<PairTotals> slowest = slowestPairs(summary.pairs, pairsShown);
+    std::vector<PairTotals> missed = mostMissedPairs(summary.pairs, pairsShown);
+    out << paint.heading(fill(tr("Pairs of characters due {1} times or more"),
+                              {std::to_string(pairDueAtLeast)}))
+        << "\n";
+    if (slowest.empty() && missed.empty()) {
+        out << "  " << tr("None was due as often yet.") << "\n\n";
+        return;
+    }
+    constexpr std::size_t pairWidth = 14;
+    out << "  " << padded(std::string(tr("slowest")), pairWidth)
+        << rightAligned(std::string(tr("avg time")), 10) << rightAligned(std::string(tr("due")), 7)
+        << "    " << padded(std::string(tr("most missed")), pairWidth)
+        << rightAligned(std::string(tr("missed")), 10) << rightAligned(std::string(tr("due")), 7)
+        << "\n";
+    for (std::size_t i = 0; i < std::max(slowest.size(), missed.size()); ++i) {
+        const PairTotals* slow = i < slowest.size() ? &slowest[i] : nullptr;
+        const PairTotals* miss = i < missed.size() ? &missed[i] : nullptr;
+        std::string line =
+            "  " +
+            pairCell(slow, slow ? fittedCount(*slow->averageMs(), 6) + " ms" : "", pairWidth) +
+            "    " +
+            pairCell(miss, miss ? formatted("%.1f %%", miss->missShare() * 100) : "", pairWidth);
+        line.erase(line.find_last_not_of(' ') + 1);
+        out << line << "\n";
+    }
+    out << "\n";
+}
+
 // Ends the report: its last line is what to type into the own letters drill.
 void writeAdvice(std::ostream& out, const PracticeAdvice& advice, const Paint& paint) {
     out << paint.heading(std::string(tr("What to practise next"))) << "\n";
@@ -345,6 +394,7 @@ void writeTextReport(std::ostream& out, const ReportHeading& heading, const Jour
     out << "\n";
     writeWeakest(out, summary, paint);
     out << "\n";
+    writePairs(out, summary, paint);
     writeAdvice(out, practiceAdvice(summary, heading.preparedTexts), paint);
 }
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <limits>
 #include <map>
 
 #include "i18n/messages.h"
 #include "journal/calendar_days.h"
+#include "journal/saturating_sum.h"
 
 namespace tasto {
 
@@ -19,8 +19,7 @@ std::map<int64_t, int64_t> secondsByDay(const JournalSummary& summary) {
     std::map<int64_t, int64_t> days;
     for (const DayRate& day : summary.days) {
         int64_t& seconds = days[dayNumber(day.day)];
-        if (__builtin_add_overflow(seconds, day.seconds, &seconds))
-            seconds = std::numeric_limits<int64_t>::max();
+        addSaturating(seconds, day.seconds);
     }
     return days;
 }
