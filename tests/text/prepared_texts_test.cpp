@@ -229,7 +229,7 @@ struct TextRange {
     int first;
     int last;
 };
-const TextRange endingOnALine[] = {{1, 90}, {101, 132}};
+const TextRange endingOnALine[] = {{1, 100}, {101, 132}};
 
 bool endsOnALine(int number) {
     for (const TextRange& range : endingOnALine)
