@@ -224,25 +224,11 @@ TEST_F(PreparedTexts, EveryTextLoadsWholeWordsIntoAtLeastFourLines) {
     }
 }
 
-// The texts rewritten so far to end exactly where a practised line ends.
-struct TextRange {
-    int first;
-    int last;
-};
-const TextRange endingOnALine[] = {{1, 100}, {101, 132}};
-
-bool endsOnALine(int number) {
-    for (const TextRange& range : endingOnALine)
-        if (number >= range.first && number <= range.last) return true;
-    return false;
-}
-
 // The exercise asks only for the complete lines after which more of the file follows, so
 // a text that does not fill its last line exactly loses the end of its last sentence, and
 // a blank after the last sign is one more key to press once the text is over.
 TEST_F(PreparedTexts, TheExerciseAsksForEveryCharacterUpToTheLastSign) {
     for (int number = 1; number <= preparedTextCount; ++number) {
-        if (!endsOnALine(number)) continue;
         SCOPED_TRACE(textName(number));
         const std::string& bytes = text(number);
         PracticeText loaded;
