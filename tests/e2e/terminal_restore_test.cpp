@@ -35,6 +35,9 @@ void expectRaw(const PtySession& run) {
     EXPECT_FALSE(run.screen().cursorVisible());
 }
 
+// The program as a shell's job, which a stop stops until it is resumed.
+PtyOptions asAJob();
+
 TEST(TerminalRestore, EndSignalsAndCtrlCEndTheProgramAndGiveTheTerminalBack) {
     struct Way {
         const char* name;
@@ -69,6 +72,26 @@ TEST(TerminalRestore, EndSignalsAndCtrlCEndTheProgramAndGiveTheTerminalBack) {
         EXPECT_EQ(run.screen().cursorRow(), 25) << way.name;
         EXPECT_EQ(run.screen().cursorColumn(), 1) << way.name;
     }
+}
+
+// A second end signal while the first is still on its way to ending the program ends it at
+// once, by the second's number, with the terminal given back. Both come while the program
+// is stopped, so that they reach it together when it goes on: Linux takes SIGHUP first and
+// then SIGTERM, each handler's frame on the one before, so SIGTERM's handler runs first and
+// SIGHUP's is the second.
+TEST(TerminalRestore, ASecondEndSignalEndsTheProgramAtOnceByItsOwnNumber) {
+    WorkingDirectory dir;
+    PtySession run(dir.path(), asAJob());
+    ASSERT_TRUE(run.waitUntil(titleShown));
+    run.signal(SIGSTOP);
+    ASSERT_TRUE(run.waitForStop());
+    run.signal(SIGTERM);
+    run.signal(SIGHUP);
+    run.resume();
+    std::optional<int> status = run.waitForExit();
+    ASSERT_TRUE(status);
+    EXPECT_TRUE(exitedWith(status, 128 + SIGHUP)) << *status;
+    expectModeRestored(run, "two signals");
 }
 
 TEST(TerminalRestore, KeysStillComingAtTheEndNeverReachTheShell) {
@@ -171,6 +194,20 @@ TEST(Suspend, TheTimeStoppedCountsNotInAnExercise) {
     std::string row = run.screen().rowWith("Trajanje vježbe:");
     int seconds = std::stoi(row.substr(row.find(':') + 1));
     EXPECT_LE(seconds, 2) << row;
+}
+
+// Keys typed while the program is stopped wait in the terminal and act once it goes on:
+// the modes are given back and taken again without throwing typed keys away.
+TEST(Suspend, KeysTypedWhileStoppedArriveAfterTheProgramGoesOn) {
+    WorkingDirectory dir;
+    PtySession run(dir.path(), asAJob());
+    ASSERT_TRUE(run.waitUntil(titleShown));
+    run.send("\x1a");
+    ASSERT_TRUE(run.waitForStop());
+    // Escape on the title screen goes to the closing screen.
+    run.send("\x1b");
+    run.resume();
+    EXPECT_TRUE(run.waitUntil(closingScreenShown)) << run.screen().rowWith("TASTO");
 }
 
 TEST(Suspend, AStopFromElsewhereLeavesTheProgramWorkingAfterIt) {
@@ -291,6 +328,35 @@ TEST(TerminalSize, CentresTheScreenInALargerTerminalAndWaitsOutASmallerOne) {
     EXPECT_EQ(run.screen().cell(6, 2).background, defaultColour);
     EXPECT_EQ(run.screen().cursorRow(), 1);
     EXPECT_EQ(run.screen().cursorColumn(), 1);
+}
+
+}  // namespace
+}  // namespace tasto::test
+
+namespace tasto::test {
+namespace {
+
+// Ended while the size notice shows, the program leaves the notice with the shell's prompt
+// below it at the first column, not after the notice's text.
+TEST(TerminalSize, EndedWhileTheNoticeShowsThePromptStartsALineOfItsOwn) {
+    for (bool byCtrlC : {true, false}) {
+        WorkingDirectory dir;
+        PtySession run(dir.path());
+        ASSERT_TRUE(run.waitUntil(titleShown));
+        run.resize(60, 20);
+        ASSERT_TRUE(
+            run.waitForText(1, 1, "TASTO treba prozor od barem 80x25 znakova; ovaj ima 60x20."));
+        if (byCtrlC)
+            run.send("\x03");
+        else
+            run.signal(SIGTERM);
+        std::optional<int> status = run.waitForExit();
+        ASSERT_TRUE(status) << byCtrlC;
+        EXPECT_TRUE(exitedWith(status, byCtrlC ? 130 : 128 + SIGTERM)) << *status;
+        EXPECT_EQ(run.screen().cursorColumn(), 1) << byCtrlC;
+        EXPECT_GT(run.screen().cursorRow(), 1) << byCtrlC;
+        expectModeRestored(run, byCtrlC ? "Ctrl+C" : "SIGTERM");
+    }
 }
 
 }  // namespace

@@ -295,23 +295,39 @@ TEST_F(AtomicFileWrite, AnyFailingCallLeavesOneWholeFileAndNothingBeside) {
 // Where the directory takes no new file (as for anyone but its owner), a file the user may
 // write is rewritten where it is: emptied, written, flushed, and on a failure given back
 // its old content.
+// The directory refuses as the system says so: EACCES for want of write permission, EPERM
+// where a sticky directory or a mount's or security module's rule forbids it.
 TEST_F(AtomicFileWrite, RewritesInPlaceWhereTheDirectoryTakesNoNewFile) {
-    const std::string old = "the old content, longer than the new one";
-    put(path(), old, fs::perms(0644));
-    struct stat before {};
-    ASSERT_EQ(::stat(path().c_str(), &before), 0);
+    for (int refusal : {EACCES, EPERM}) {
+        SCOPED_TRACE(refusal);
+        const std::string old = "the old content, longer than the new one";
+        put(path(), old, fs::perms(0644));
+        struct stat before {};
+        ASSERT_EQ(::stat(path().c_str(), &before), 0);
+        RecordingCalls calls(dir_);
+        calls.fail({"open fresh", refusal});
+        replaceFileAtomically(path(), newContent, calls);
+        EXPECT_EQ(contentOf(path()), asString(newContent));
+        struct stat after {};
+        ASSERT_EQ(::stat(path().c_str(), &after), 0);
+        EXPECT_EQ(after.st_ino, before.st_ino);
+        EXPECT_EQ(modeOf(path()), 0644u);
+        EXPECT_EQ(calls.made,
+                  (Calls{"open fresh", "open lozinka.dat", "pread lozinka.dat", "pread lozinka.dat",
+                         "ftruncate lozinka.dat", "pwrite lozinka.dat", "fsync lozinka.dat",
+                         "close lozinka.dat"}));
+        EXPECT_EQ(names(), std::vector<std::string>{"lozinka.dat"});
+    }
+}
+
+// Any other failure to make the fresh file is reported: the old file is not touched.
+TEST_F(AtomicFileWrite, AFreshFileThatFailsOtherwiseIsNoReasonToRewriteInPlace) {
+    put(path(), "old", fs::perms(0644));
     RecordingCalls calls(dir_);
-    calls.fail({"open fresh", EACCES});
-    replaceFileAtomically(path(), newContent, calls);
-    EXPECT_EQ(contentOf(path()), asString(newContent));
-    struct stat after {};
-    ASSERT_EQ(::stat(path().c_str(), &after), 0);
-    EXPECT_EQ(after.st_ino, before.st_ino);
-    EXPECT_EQ(modeOf(path()), 0644u);
-    EXPECT_EQ(calls.made, (Calls{"open fresh", "open lozinka.dat", "pread lozinka.dat",
-                                 "pread lozinka.dat", "ftruncate lozinka.dat", "pwrite lozinka.dat",
-                                 "fsync lozinka.dat", "close lozinka.dat"}));
-    EXPECT_EQ(names(), std::vector<std::string>{"lozinka.dat"});
+    calls.fail({"open fresh", ENOSPC});
+    EXPECT_THROW(replaceFileAtomically(path(), newContent, calls), ProgramEnd);
+    EXPECT_EQ(contentOf(path()), "old");
+    EXPECT_EQ(std::count(calls.made.begin(), calls.made.end(), "open lozinka.dat"), 0);
 }
 
 TEST_F(AtomicFileWrite, AFailedRewriteInPlacePutsTheOldContentBack) {
