@@ -15,6 +15,7 @@
 #include "platform/sleep_clock.h"
 #include "platform/system_clock.h"
 #include "platform/wav_file.h"
+#include "support/scoped_environment.h"
 
 namespace tasto::test {
 namespace {
@@ -30,25 +31,6 @@ TEST(SilentSpeaker, EachSignalTakesItsOwnTime) {
         EXPECT_EQ(clock.elapsedMs, c.ms);
     }
 }
-
-// Sets an environment variable for one test and puts the old value back.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = ::getenv(name)) old_ = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnvironment() {
-        if (old_)
-            ::setenv(name_, old_->c_str(), 1);
-        else
-            ::unsetenv(name_);
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A device that keeps what it is asked to play and takes no time of its own.
 struct RecordingSpeaker final : Speaker {

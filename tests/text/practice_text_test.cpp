@@ -141,6 +141,18 @@ std::vector<LoaderCase> loaderCases() {
                 fs::create_symlink(dir / "cilj.txt", dir / "veza.txt");
             },
             3, practiceLine(1)),
+        // No file of the exact name: of its case variants, the first by its bytes.
+        loaded(
+            "two case variants", "vjezba.txt",
+            [](const fs::path& dir) {
+                writeFile(dir / "Vjezba.txt", practiceFile(2));
+                writeFile(dir / "VJEZBA.TXT", practiceFile(3));
+            },
+            3, practiceLine(1)),
+        refused(
+            "a directory of the name but for case", "mapa.txt",
+            [](const fs::path& dir) { fs::create_directory(dir / "MAPA.TXT"); },
+            notFound("mapa.txt")),
         loaded("17,700 bytes in 300 full lines", "puna.txt", file("puna.txt", memberRun(17'700)),
                299, memberRun(59)),
         refused("17,701 bytes", "velika.txt", file("velika.txt", memberRun(17'701)),

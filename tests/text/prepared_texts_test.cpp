@@ -15,6 +15,8 @@
 #include "dos/cp852.h"
 #include "dos/file_names.h"
 #include "platform/posix_files.h"
+#include "support/scoped_environment.h"
+#include "support/temp_directory.h"
 #include "text/practice_text.h"
 
 namespace tasto::test {
@@ -349,6 +351,26 @@ TEST_F(PreparedTexts, QuotedSpeechPutsTheCommaAfterTheClosingQuote) {
             ADD_FAILURE() << textName(number) << ": "
                           << cp852ToUtf8(practised.substr(at < 30 ? 0 : at - 30, 50));
     }
+}
+
+// Where the kernel keeps no record of the program's file (no /proc), the name it was
+// started by finds it: a bare name along PATH as a shell finds it, past a directory and a
+// file that cannot be run of the same name, and a link to it leads to the texts beside the
+// program itself.
+TEST(PreparedTextsDirectory, AProgramStartedByABareNameAlongPathFindsItsTexts) {
+    TempDirectory path("tasto-path");
+    fs::create_directories(path.path() / "first" / "tasto");
+    fs::create_directories(path.path() / "second");
+    std::ofstream(path.path() / "second" / "tasto") << "not a program\n";
+    fs::create_directories(path.path() / "third");
+    fs::create_symlink(TASTO_PROGRAM, path.path() / "third" / "tasto");
+    ScopedEnvironment searched("PATH", (path.path() / "first").string() +
+                                           "::" + (path.path() / "second").string() + ":" +
+                                           (path.path() / "third").string());
+    PosixFiles files("tasto");
+    EXPECT_EQ(files.programPath(), fs::canonical(TASTO_PROGRAM).string());
+    EXPECT_EQ(preparedTextsDirectory(files.programPath()), shippedDir.string());
+    EXPECT_EQ(PosixFiles("tasto-nowhere").programPath(), "");
 }
 
 TEST(PreparedTextsDirectory, IsTheBuildsCopyForTheBuiltProgramAndBesideAnyOther) {
