@@ -8,12 +8,16 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <optional>
 #include <streambuf>
 
+#include "i18n/messages.h"
+#include "journal/class_report.h"
 #include "journal/journal_reading.h"
 #include "journal/journal_schema.h"
 #include "journal/journal_time.h"
+#include "journal/learner_name.h"
 #include "journal/sqlite_journal.h"
 #include "journal/stats_changes.h"
 #include "journal/stats_csv.h"
@@ -30,6 +34,7 @@ constexpr std::string_view usage =
     "usage: tasto stats [--since YYYY-MM-DD] [--kind drill|lesson|text|speed]\n"
     "                   [--html FILE | --csv | --csv-keys | --csv-pairs]\n"
     "       tasto stats --name NAME | --merge FILE | --forget [--yes]\n"
+    "       tasto stats --class [--html FILE] [--since DATE] [--kind KIND] JOURNAL...\n"
     "Shows the journal of finished exercises: totals, keys per minute and keys right\n"
     "over time, the days practised, the time a day in the last two weeks, the best and\n"
     "latest results of each kind, the weakest characters, the slowest and the most\n"
@@ -47,6 +52,9 @@ constexpr std::string_view usage =
     "                download) that this one does not hold yet; FILE is only read\n"
     "  --forget      erase every exercise and the learner's name, after asking; where\n"
     "                no one can be asked (no terminal), only with --yes as well\n"
+    "  --class       one line for each learner of the journals given (files gathered\n"
+    "                from learners, only read): exercises, time, the latest and best\n"
+    "                keys per minute, keys right, the trend and the weakest letters\n"
     "The journal is $TASTO_JOURNAL, or journal.sqlite3 in $XDG_DATA_HOME/tasto\n"
     "(~/.local/share/tasto when XDG_DATA_HOME is not set).\n";
 
@@ -64,6 +72,9 @@ struct StatsOptions {
     std::string changeValue;
     bool yes = false;
     bool help = false;
+    // --class, and the journals it reports on.
+    bool classReport = false;
+    std::vector<std::string> journals;
 };
 
 struct ArgumentError {
@@ -127,13 +138,30 @@ void checkCombination(const StatsOptions& options) {
         throw ArgumentError{"--name, --merge and --forget take no other options"};
     if (options.yes && options.change != Change::forget)
         throw ArgumentError{"--yes goes with --forget"};
+    if (!options.classReport) {
+        if (!options.journals.empty())
+            throw ArgumentError{"unknown argument '" + options.journals.front() + "'"};
+        return;
+    }
+    if (options.change != Change::none ||
+        (options.output != Output::report && options.output != Output::html))
+        throw ArgumentError{"--class shows a report or, with --html, a page"};
+    if (options.journals.empty())
+        throw ArgumentError{"--class needs the journal files of the learners"};
 }
 
 StatsOptions parseArguments(const std::vector<std::string>& arguments) {
     StatsOptions options;
+    bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments[i];
-        if (argument == "--help" || argument == "-h") {
+        if (optionsEnded || argument.empty() || argument[0] != '-') {
+            options.journals.push_back(argument);
+        } else if (argument == "--") {
+            optionsEnded = true;
+        } else if (argument == "--class") {
+            options.classReport = true;
+        } else if (argument == "--help" || argument == "-h") {
             options.help = true;
         } else if (argument == "--csv") {
             chooseOutput(options, Output::csv);
@@ -187,8 +215,7 @@ mode_t pageMode(const std::string& path) {
 
 // The page under a name of its own first, so that a failure leaves no half page and an
 // older page under FILE stays whole.
-void writeHtmlFile(const std::string& path, const ReportHeading& heading,
-                   const JournalSummary& summary, Database& journal, const ExerciseFilter& filter) {
+void writeHtmlFile(const std::string& path, const std::function<void(std::ostream&)>& writePage) {
     std::string fresh = path + ".XXXXXX";
     int descriptor = ::mkstemp(fresh.data());
     if (descriptor < 0) throw JournalError{JournalFault::failed, std::strerror(errno)};
@@ -196,7 +223,7 @@ void writeHtmlFile(const std::string& path, const ReportHeading& heading,
     ::close(descriptor);
     {
         std::ofstream page(fresh, std::ios::binary | std::ios::trunc);
-        writeHtmlReport(page, heading, summary, journal, filter);
+        writePage(page);
         page.flush();
         if (!page) {
             ::unlink(fresh.c_str());
@@ -256,6 +283,60 @@ private:
     int64_t count_ = 0;
 };
 
+// The exit code, once what was written has reached the output.
+int finished(int code, StatsOutput& output) {
+    output.out.flush();
+    if (!output.out) {
+        output.err << "tasto stats: the output could not be written\n";
+        return 1;
+    }
+    return code;
+}
+
+// The line of one learner's journal, read as `tasto stats` reads any.
+LearnerLine readLearner(const std::string& path, const ExerciseFilter& filter,
+                        StatsOutput& output) {
+    try {
+        std::optional<ReadableJournal> journal =
+            openJournalForReading(path, journalSchema(), busyTimeout);
+        if (!journal) return unreadLine(path, std::string(tr("does not exist")));
+        if (journal->empty) return learnerLine(path, "", JournalSummary{});
+        if (!journal->readFromCopy.empty())
+            output.err << "tasto stats: the journal " << path << ": " << journal->readFromCopy
+                       << "\n";
+        JournalSummary summary = summariseJournal(journal->database, filter);
+        SkippedRowWarnings skipped(output.err, path);
+        for (const SkippedRow& row : summary.skipped) skipped(row);
+        return learnerLine(path, learnerName(journal->database), summary);
+    } catch (const JournalError& error) {
+        return unreadLine(path, readError(error));
+    }
+}
+
+// Every journal is reported that can be; one that cannot makes the exit code 1.
+int showClass(const StatsOptions& options, StatsOutput& output) {
+    std::vector<LearnerLine> learners;
+    int code = 0;
+    for (const std::string& path : options.journals) {
+        learners.push_back(readLearner(path, options.filter, output));
+        if (learners.back().unread) code = 1;
+    }
+    ClassHeading heading{narrowedTo(options.filter)};
+    if (options.output != Output::html) {
+        writeClassReport(output.out, heading, learners);
+        return code;
+    }
+    try {
+        writeHtmlFile(options.htmlFile,
+                      [&](std::ostream& page) { writeClassPage(page, heading, learners); });
+    } catch (const JournalError& error) {
+        output.err << "tasto stats: cannot write " << options.htmlFile << ": " << error.detail
+                   << "\n";
+        return 1;
+    }
+    return code;
+}
+
 int showJournal(const StatsOptions& options, const std::string& path, StatsOutput& output,
                 const std::string& preparedTexts) {
     std::optional<ReadableJournal> journal;
@@ -306,7 +387,9 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
         }
         if (options.output == Output::html) {
             try {
-                writeHtmlFile(options.htmlFile, heading, summary, database, filter);
+                writeHtmlFile(options.htmlFile, [&](std::ostream& page) {
+                    writeHtmlReport(page, heading, summary, database, filter);
+                });
             } catch (const JournalError& error) {
                 output.err << "tasto stats: cannot write " << options.htmlFile << ": "
                            << error.detail << "\n";
@@ -337,6 +420,7 @@ int runStatsCommand(const std::vector<std::string>& arguments, const Environment
         output.out << usage;
         return 0;
     }
+    if (options.classReport) return finished(showClass(options, output), output);
     std::optional<JournalLocation> location = journalLocation(environment);
     if (!location) {
         messages(options, output) << "The journal is off (TASTO_JOURNAL=off): nothing is kept.\n";
@@ -362,12 +446,7 @@ int runStatsCommand(const std::vector<std::string>& arguments, const Environment
             code = forgetCommand(*location, options.yes, output);
             break;
     }
-    output.out.flush();
-    if (!output.out) {
-        output.err << "tasto stats: the output could not be written\n";
-        return 1;
-    }
-    return code;
+    return finished(code, output);
 }
 
 namespace {

@@ -506,3 +506,39 @@ void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const Jour
 }
 
 }  // namespace tasto
+
+namespace tasto {
+
+void writeClassPage(std::ostream& out, const ClassHeading& heading,
+                    const std::vector<LearnerLine>& learners) {
+    std::string title = counted(static_cast<int64_t>(learners.size()), "Class report, {1} journal",
+                                "Class report, {1} journals");
+    out << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\""
+        << (languageInUse() == Language::croatian ? "hr" : "en")
+        << "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << escaped(title)
+        << "</title>\n<style>" << style << "</style>\n</head>\n<body>\n";
+    out << "<h1>" << escaped(title) << "</h1>\n";
+    if (!heading.narrowedTo.empty()) out << "<p>" << escaped(heading.narrowedTo) << "</p>\n";
+    out << "<table id=\"class\"><tr><th>" << escaped(tr("learner")) << "</th>";
+    for (std::string_view column : {trLater("exercises"), trLater("time"), trLater("latest"),
+                                    trLater("best"), trLater("right"), trLater("trend")})
+        out << "<th class=\"n\">" << escaped(tr(column)) << "</th>";
+    out << "<th>" << escaped(tr("weakest")) << "</th></tr>\n";
+    for (const LearnerLine& learner : learners) {
+        out << "<tr><td>" << escaped(learner.name) << "</td>";
+        if (!learner.note.empty()) {
+            out << "<td colspan=\"7\">" << escaped(learner.note) << "</td></tr>\n";
+            continue;
+        }
+        out << "<td class=\"n\">" << learner.exercises << "</td><td class=\"n\">"
+            << escaped(practiceTime(learner.seconds)) << "</td><td class=\"n\">"
+            << learner.latestRate << "</td><td class=\"n\">" << learner.bestRate
+            << "</td><td class=\"n\">"
+            << (learner.accuracy ? number(*learner.accuracy) + " %" : "—")
+            << "</td><td class=\"n\">" << (learner.trend ? number(*learner.trend, "%+.0f") : "—")
+            << "</td><td><kbd>" << escaped(learner.weakest) << "</kbd></td></tr>\n";
+    }
+    out << "</table>\n<p>" << escaped(classColumnsExplained()) << "</p>\n</body>\n</html>\n";
+}
+
+}  // namespace tasto

@@ -8,6 +8,7 @@
 #include <ostream>
 
 #include "dos/colours.h"
+#include "journal/class_report.h"
 #include "journal/stats_summary.h"
 #include "journal/stats_text.h"
 
@@ -32,5 +33,9 @@ inline constexpr FingerChartColours heatMapColours{colour::green, colour::white,
 // from the journal again, row by row.
 void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const JournalSummary& summary,
                      Database& journal, const ExerciseFilter& filter);
+
+// `tasto stats --class --html`: the line of every learner as a table.
+void writeClassPage(std::ostream& out, const ClassHeading& heading,
+                    const std::vector<LearnerLine>& learners);
 
 }  // namespace tasto

@@ -11,6 +11,7 @@
 #include "journal/practice_advice.h"
 #include "journal/shown_text.h"
 #include "journal/stats_trends.h"
+#include "journal/text_columns.h"
 
 namespace tasto {
 
@@ -39,23 +40,6 @@ private:
     }
     bool colour_;
 };
-
-std::string padded(std::string text, std::size_t columns) {
-    std::size_t have = columnsOf(text);
-    if (have < columns) text.append(columns - have, ' ');
-    return text;
-}
-
-std::string rightAligned(const std::string& text, std::size_t columns) {
-    std::size_t have = columnsOf(text);
-    return (have < columns ? std::string(columns - have, ' ') : std::string()) + text;
-}
-
-std::string formatted(const char* format, double value) {
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
 
 // A number of the scale in at most the seven columns before the axis.
 std::string scaleLabel(double value) {
@@ -272,14 +256,6 @@ void writeWeakest(std::ostream& out, const JournalSummary& summary, const Paint&
         }
         out << "\n";
     }
-}
-
-// A count in at most `width` columns: one too large shows as the largest that fits, after
-// a ">".
-std::string fittedCount(double value, std::size_t width) {
-    std::string text = formatted("%.0f", value);
-    if (text.size() <= width) return text;
-    return ">" + std::string(width - 1, '9');
 }
 
 std::string pairName(const PairTotals& pair) {
