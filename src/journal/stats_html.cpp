@@ -302,7 +302,7 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
             continue;
         }
         errors[*key].expected += totals.expected;
-        errors[*key].missed += totals.missed;
+        errors[*key].missed += totals.missedOccurrences;
     }
     double largest = 0;
     for (const KeyErrors& e : errors)
@@ -358,7 +358,8 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
                "where one finger's keys end and the next finger's begin")
         << "</tr><tr>" << legendEntry(swatch(notTypedGrey), "not typed") << "<td>"
         << legendPicture(120, heatScale)
-        << "</td><td colspan=\"3\">missed for every time the key was due: 0 % to "
+        << "</td><td colspan=\"3\">the share of the times the key was due that took more than it: "
+           "0 % to "
         << number(largest * 100) << " %</td></tr></table>\n";
     if (!elsewhere.empty()) {
         out << "<p>Characters typed on no key of the layout:";
@@ -392,8 +393,9 @@ void writeWeakest(std::ostream& out, const JournalSummary& summary) {
            "time</th></tr>\n";
     for (const CharacterTotals& c : weakest)
         out << "<tr><td>" << escaped(keyName(c.character)) << "</td><td class=\"n\">" << c.expected
-            << "</td><td class=\"n\">" << c.missed << "</td><td class=\"n\">"
-            << number(c.missRate() * 100) << " %</td><td class=\"n\">"
+            << "</td><td class=\"n\">" << c.missedOccurrences << "</td><td class=\"n\">"
+            << (c.missedOccurrencesBound ? "≤ " : "") << number(c.missRate() * 100)
+            << " %</td><td class=\"n\">"
             << (c.averageMs() ? number(*c.averageMs(), "%.0f") + " ms" : std::string("—"))
             << "</td></tr>\n";
     out << "</table>\n";

@@ -93,6 +93,26 @@ private:
     std::size_t last_ = 0;
 };
 
+// The times a character of an exercise recorded before the journal's version 2 took more
+// than the right key, at most: every wrong key typed instead of it taken for a time of its
+// own. Those wrong keys count an extended key once, as the wrong codes did not.
+int64_t upperBoundOfMissed(const StoredCharacters& characters, const StoredCharacter& c) {
+    int64_t wrongKeys = 0;
+    for (const StoredTypedInstead& typed : characters.typedInstead(c)) wrongKeys += typed.count;
+    if (wrongKeys == 0) wrongKeys = c.missedOccurrences;
+    return std::min(wrongKeys, c.expected);
+}
+
+// The screens' rating of a result with more errors than its exercise allows, however fast.
+constexpr std::string_view tooManyErrors = "Previše grešaka !";
+
+bool mayBeBest(const JournalExercise& exercise) {
+    return !exercise.rating ||
+           exercise.rating->substr(0, exercise.rating->find_last_not_of(' ') + 1) != tooManyErrors;
+}
+
+// Of two results at the same rate, the one with fewer errors is better, and of two with
+// as few the earlier stays: it reached that first.
 bool betterThan(const JournalExercise& exercise, const ExerciseResult& best) {
     if (exercise.keysPerMinute != best.keysPerMinute)
         return exercise.keysPerMinute > best.keysPerMinute;
@@ -230,12 +250,9 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
             if (summary.latestRates.size() > latestRatesKept) summary.latestRates.pop_front();
 
             auto& kind = kinds[static_cast<std::size_t>(exercise.kind)];
-            if (!kind) {
-                kind = KindResults{exercise.kind, 0, {}, {}};
-                keepResult(kind->best, exercise);
-            } else if (betterThan(exercise, kind->best)) {
-                keepResult(kind->best, exercise);
-            }
+            if (!kind) kind = KindResults{exercise.kind, 0, {}, {}};
+            if (mayBeBest(exercise) && (!kind->best || betterThan(exercise, *kind->best)))
+                keepResult(kind->best ? *kind->best : kind->best.emplace(), exercise);
             ++kind->count;
             keepResult(kind->latest, exercise);
 
@@ -246,6 +263,13 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
                 totals.expected += stored.expected;
                 totals.typedRight += stored.typedRight;
                 totals.missed += stored.missed;
+                int64_t occurrences = stored.missedOccurrences;
+                if (exercise.characters.missedOccurrencesEstimated) {
+                    occurrences = upperBoundOfMissed(exercise.characters, stored);
+                    // One wrong key is one time missed: no bound but the count.
+                    totals.missedOccurrencesBound |= occurrences > 1;
+                }
+                totals.missedOccurrences += occurrences;
                 totals.msToTypeRight += stored.msToTypeRight;
                 for (const StoredTypedInstead& typed : exercise.characters.typedInstead(stored))
                     totals.typedInstead[typed.key] += typed.count;
@@ -260,14 +284,34 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
     return summary;
 }
 
+namespace {
+
+std::optional<double> usualMs(const JournalSummary& summary) {
+    std::vector<double> times;
+    for (const CharacterTotals& totals : summary.characters)
+        if (totals.expected >= usualTimeDue && totals.averageMs())
+            times.push_back(*totals.averageMs());
+    if (times.empty()) return std::nullopt;
+    std::sort(times.begin(), times.end());
+    std::size_t middle = times.size() / 2;
+    return times.size() % 2 ? times[middle] : (times[middle - 1] + times[middle]) / 2;
+}
+
+}  // namespace
+
 std::vector<CharacterTotals> weakestCharacters(const JournalSummary& summary, std::size_t count) {
+    std::optional<double> usual = usualMs(summary);
+    auto clearlySlower = [&](const CharacterTotals& totals) {
+        return usual && totals.averageMs() && *totals.averageMs() >= slowerThanUsual * *usual;
+    };
     std::vector<CharacterTotals> weakest;
     for (const CharacterTotals& totals : summary.characters)
-        if (totals.expected > 0) weakest.push_back(totals);
+        if (totals.expected > 0 && (totals.missedOccurrences > 0 || clearlySlower(totals)))
+            weakest.push_back(totals);
     std::stable_sort(weakest.begin(), weakest.end(), [](const auto& a, const auto& b) {
-        // Compared as products, so that equal rates are equal exactly.
-        long double left = static_cast<long double>(a.missed) * b.expected;
-        long double right = static_cast<long double>(b.missed) * a.expected;
+        // Compared as products, so that equal shares are equal exactly.
+        long double left = static_cast<long double>(a.missedOccurrences) * b.expected;
+        long double right = static_cast<long double>(b.missedOccurrences) * a.expected;
         if (left != right) return left > right;
         return a.averageMs().value_or(0) > b.averageMs().value_or(0);
     });

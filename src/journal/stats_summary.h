@@ -29,8 +29,10 @@ struct ExerciseResult {
 struct KindResults {
     ExerciseKind kind;
     int64_t count = 0;
-    // The highest keys per minute, the fewer errors on a tie, the earlier on a tie.
-    ExerciseResult best;
+    // The highest keys per minute not rated "Previše grešaka !", the fewer errors on a tie,
+    // the earlier on a tie; none where every result was rated so. The speed test has no
+    // rating: its fastest.
+    std::optional<ExerciseResult> best;
     ExerciseResult latest;
 };
 
@@ -38,12 +40,21 @@ struct CharacterTotals {
     char32_t character = 0;
     int64_t expected = 0;
     int64_t typedRight = 0;
+    // Wrong keys charged to it (in exercises recorded before the journal's version 2 wrong
+    // codes, an extended key two).
     int64_t missed = 0;
+    // The times it was due and took more than the right key, at most `expected`.
+    int64_t missedOccurrences = 0;
+    // Exercises recorded before version 2 kept only the wrong keys: each is then taken for
+    // a time of its own, an upper bound.
+    bool missedOccurrencesBound = false;
     int64_t msToTypeRight = 0;
     std::map<char32_t, int64_t> typedInstead;
 
-    // Wrong keys for every time it was due; above 1 when it took several tries.
-    double missRate() const { return expected ? static_cast<double>(missed) / expected : 0; }
+    // The share of the times it was due that took more than the right key: 0 to 1.
+    double missRate() const {
+        return expected ? static_cast<double>(missedOccurrences) / expected : 0;
+    }
     std::optional<double> averageMs() const {
         if (typedRight == 0) return std::nullopt;
         return static_cast<double>(msToTypeRight) / typedRight;
@@ -94,8 +105,13 @@ inline constexpr std::size_t latestRatesKept = 500;
 
 JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter);
 
-// The `count` characters missed most often for the times they were due, the slower first
-// where that is equal.
+// The characters weak enough to name: missed at least once, or clearly slower than the
+// learner's usual time, the median of the average times of the characters due at least
+// `usualTimeDue` times.
+inline constexpr int64_t usualTimeDue = 20;
+inline constexpr double slowerThanUsual = 1.5;
+
+// Of them the `count` with the largest miss share, the slower first where that is equal.
 std::vector<CharacterTotals> weakestCharacters(const JournalSummary& summary, std::size_t count);
 
 // How many of them the report and the page show.

@@ -199,7 +199,10 @@ void writeResults(std::ostream& out, const JournalSummary& summary, const Paint&
     for (const KindResults& kind : summary.kinds) {
         out << "  " << kindName(kind.kind).shown << ", "
             << plural(kind.count, "exercise", "exercises") << "\n";
-        out << resultLine("best", kind.best) << "\n";
+        if (kind.best)
+            out << resultLine("best", *kind.best) << "\n";
+        else
+            out << "    best     none: every one was rated Previše grešaka !\n";
         out << resultLine("latest", kind.latest) << "\n";
     }
 }
@@ -243,11 +246,13 @@ void writeWeakest(std::ostream& out, const JournalSummary& summary, const Paint&
     for (const CharacterTotals& c : weakest) {
         std::string name = padded(keyName(c.character), 10);
         std::string counts = rightAligned(std::to_string(c.expected), 6) +
-                             rightAligned(std::to_string(c.missed), 8) + "  ";
-        std::string missRate = formatted("%8.1f %%", c.missRate() * 100);
+                             rightAligned(std::to_string(c.missedOccurrences), 8) + "  ";
+        // "≤" where exercises of before the journal's version 2 give only an upper bound.
+        std::string missRate = rightAligned(
+            (c.missedOccurrencesBound ? "≤ " : "") + formatted("%.1f %%", c.missRate() * 100), 10);
         std::string time = c.averageMs() ? formatted("%5.0f ms", *c.averageMs()) : "       —";
-        out << "  " << paint.key(name) << counts << (c.missed ? paint.warning(missRate) : missRate)
-            << "  " << time;
+        out << "  " << paint.key(name) << counts
+            << (c.missedOccurrences ? paint.warning(missRate) : missRate) << "  " << time;
         std::size_t figures =
             2 + columnsOf(name) + columnsOf(counts) + columnsOf(missRate) + 2 + columnsOf(time) + 2;
         if (figures < lineWidth) {

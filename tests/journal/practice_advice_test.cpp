@@ -20,6 +20,7 @@ CharacterTotals character(std::string_view utf8, int64_t missed, int64_t msEach 
     totals.expected = 100;
     totals.typedRight = 100;
     totals.missed = missed;
+    totals.missedOccurrences = missed;
     totals.msToTypeRight = 100 * msEach;
     return totals;
 }
@@ -39,7 +40,7 @@ TEST(PracticeAdvice, TakesTheWeakestThatTheOwnLettersDrillTakes) {
         character("^", 40),
         character("\r", 40),
         character("ä", 40),
-        {storedExtendedKeyBase + 75, 100, 100, 40, 30000, {}},
+        {storedExtendedKeyBase + 75, 100, 100, 40, 40, false, 30000, {}},
         character("§", 25),
         character("Ž", 25, 900),  // as often missed as §, and slower
         character("7", 10),

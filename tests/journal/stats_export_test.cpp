@@ -170,8 +170,9 @@ TEST_F(StatsExport, HtmlPageIsWellFormedAndHoldsTheCharts) {
     // č typed as c and as ć, ć as č and as a colon, s as Left.
     EXPECT_EQ(document.count("//h:table[@id='substitutions']/h:tr"), 1 + 5);
     EXPECT_NE(html.find("moj &quot;tekst&quot;, drugi.txt"), std::string::npos);
-    // The key Č: missed 3 times of the 4 it was due, the worst, so the reddest.
-    EXPECT_NE(html.find("<title>Č: 6 missed of 8 (75.0 %)</title>"), std::string::npos) << html;
+    // The key Č: 2 of the 4 times it was due in each drill took more than the right key,
+    // the worst, so the reddest.
+    EXPECT_NE(html.find("<title>Č: 4 missed of 8 (50.0 %)</title>"), std::string::npos) << html;
 }
 
 // The heat map's keyboard is drawn in the colours the finger chart shows.

@@ -58,15 +58,19 @@ TEST_F(StatsOnTheFixture, ReportsTotalsResultsAndTheWeakestCharacters) {
                   "    best     180 kpm   36 wpm              2026-11-04",
                   "    latest   180 kpm   36 wpm              2026-11-04",
               }));
-    // The most often missed first, then the slowest.
-    std::vector<std::string> weakest = section(run.out, "Weakest characters");
-    ASSERT_EQ(weakest.size(), 12u);
-    EXPECT_EQ(weakest[2], "  č              3       2      66.7 %    867 ms  ć 2");
-    EXPECT_EQ(weakest[3], "  ž              4       1      25.0 %    633 ms  Esc 1");
-    EXPECT_EQ(weakest[4], "  e             25       3      12.0 %    280 ms  r 2, Left 1");
-    EXPECT_EQ(weakest[5], "  Space         36       1       2.8 %    269 ms  Enter 1");
-    EXPECT_EQ(weakest[6], "  w              3       0       0.0 %    433 ms");
-    EXPECT_EQ(weakest[11], "  k              2       0       0.0 %    250 ms");
+    // The largest miss share first, then the slowest; a version-1 journal kept only the
+    // wrong keys, so a share of more than one is an upper bound. w is never missed but
+    // slower than 1.5 times the median of e and the blank, the characters due 20 times.
+    EXPECT_EQ(section(run.out, "Weakest characters"),
+              (std::vector<std::string>{
+                  "Weakest characters",
+                  "  character     due  missed  miss rate  avg time  typed instead",
+                  "  č              3       2    ≤ 66.7 %    867 ms  ć 2",
+                  "  ž              4       1      25.0 %    633 ms  Esc 1",
+                  "  e             25       3    ≤ 12.0 %    280 ms  r 2, Left 1",
+                  "  Space         36       1       2.8 %    269 ms  Enter 1",
+                  "  w              3       0       0.0 %    433 ms",
+              }));
 }
 
 TEST_F(StatsOnTheFixture, ChartsOneBarForEachOfAFewExercises) {
@@ -84,7 +88,7 @@ TEST_F(StatsOnTheFixture, ChartsOneBarForEachOfAFewExercises) {
 TEST_F(StatsOnTheFixture, ColoursOnlyWhenAskedTo) {
     test::StatsRun run = runStats({}, path, true);
     EXPECT_NE(run.out.find("\x1b[1mBest and latest results\x1b[0m"), std::string::npos);
-    EXPECT_NE(run.out.find("\x1b[31m    66.7 %\x1b[0m"), std::string::npos);
+    EXPECT_NE(run.out.find("\x1b[31m  ≤ 66.7 %\x1b[0m"), std::string::npos);
 }
 
 TEST_F(StatsOnTheFixture, NarrowsToADateAndAKind) {
@@ -216,7 +220,7 @@ TEST(StatsReport, NothingFromTheJournalReachesATerminalOrAPageRaw) {
     row.finishedLocal = "2026-12-20T09:0\xc4\x8d" + hostile;  // č across the 16th byte
     row.detail = "ta001.txt" + hostile + "\rlone CR";
     row.rating = "Dobar rezultat !" + hostile;
-    // The character U+009B, due twice and missed once, with U+FFFE and ESC typed instead.
+    // The character U+009B, due twice, with ESC and U+FFFE typed instead.
     row.characters = std::string("\x9b\x01\x02\x02\x01\xC8\x01\x02\x1B\x01\xFE\xFF\x03\x01", 14);
     test::writeCraftedJournal(path, {row, row});
 
@@ -238,7 +242,7 @@ TEST(StatsReport, NothingFromTheJournalReachesATerminalOrAPageRaw) {
     ASSERT_EQ(report.exitCode, 0) << report.err;
     expectPrintable(report.out, "\n");
     EXPECT_NE(
-        report.out.find("\n  U+009B         4       2      50.0 %    100 ms  Esc 2, U+FFFE 2\n"),
+        report.out.find("\n  U+009B         4       4   ≤ 100.0 %    100 ms  Esc 2, U+FFFE 2\n"),
         std::string::npos)
         << report.out;
 
@@ -256,6 +260,53 @@ TEST(StatsReport, NothingFromTheJournalReachesATerminalOrAPageRaw) {
     std::string html = test::fileBytes(page);
     expectPrintable(html, "\r\n");
     EXPECT_NE(html.find("<tr><td>2026-12-20T09:0\xc4\x8d</td>"), std::string::npos);
+}
+
+// Best is the fastest result not rated "Previše grešaka !"; of two at the same rate the one
+// with fewer errors, and of two with as few the earlier. The speed test has no rating.
+TEST(StatsReport, BestIsTheFastestNotRatedTooManyErrors) {
+    struct Row {
+        std::string kind;
+        int64_t rate;
+        int64_t errors;
+        std::optional<std::string> rating;
+    };
+    const Row rows[] = {
+        {"drill", 200, 9, "Previše grešaka !"},  {"drill", 180, 3, "Dobar rezultat !"},
+        {"drill", 180, 1, "Dobar rezultat !"},   {"drill", 180, 1, "Vrlo dobar rezultat !"},
+        {"drill", 120, 0, "Odličan rezultat !"}, {"lesson", 250, 8, "Previše grešaka !"},
+        {"speed", 190, 0, std::nullopt},         {"speed", 190, 0, std::nullopt},
+        {"speed", 150, 0, std::nullopt},
+    };
+    std::vector<test::CraftedRow> crafted;
+    int day = 1;
+    for (const Row& row : rows) {
+        test::CraftedRow c;
+        c.kind = row.kind;
+        c.keysPerMinute = row.rate;
+        c.errors = row.errors;
+        c.rating = row.rating;
+        c.finishedLocal =
+            "2026-12-" + std::string(day < 10 ? "0" : "") + std::to_string(day) + "T09:00:00+01:00";
+        ++day;
+        crafted.push_back(c);
+    }
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    test::writeCraftedJournal(path, crafted);
+    EXPECT_EQ(section(runStats({}, path).out, "Best and latest results"),
+              (std::vector<std::string>{
+                  "Best and latest results",
+                  "  character drill, 5 exercises",
+                  "    best     180 kpm   36 wpm  1 error     2026-12-03  Dobar rezultat !",
+                  "    latest   120 kpm   24 wpm  0 errors    2026-12-05  Odličan rezultat !",
+                  "  lesson phrase, 1 exercise",
+                  "    best     none: every one was rated Previše grešaka !",
+                  "    latest   250 kpm   50 wpm  8 errors    2026-12-06  Previše grešaka !",
+                  "  speed test, 3 exercises",
+                  "    best     190 kpm   38 wpm  0 errors    2026-12-07",
+                  "    latest   150 kpm   30 wpm  0 errors    2026-12-09",
+              }));
 }
 
 TEST(StatsCommand, SaysPlainlyWhatItCannotShow) {

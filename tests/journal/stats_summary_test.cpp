@@ -19,6 +19,42 @@ JournalSummary summaryOf(const std::vector<std::string>& days, int perDay, int64
     return summary;
 }
 
+CharacterTotals typed(char32_t character, int64_t expected, int64_t missedOccurrences,
+                      int64_t msEach) {
+    CharacterTotals totals;
+    totals.character = character;
+    totals.expected = expected;
+    totals.typedRight = expected;
+    totals.missed = missedOccurrences;
+    totals.missedOccurrences = missedOccurrences;
+    totals.msToTypeRight = expected * msEach;
+    return totals;
+}
+
+// Only characters missed, or clearly slower than the learner's usual time (the median of
+// the characters due 20 times and more, here 300 ms), and no row padded with nothing.
+TEST(WeakestCharacters, AreTheMissedAndTheClearlySlower) {
+    JournalSummary summary;
+    summary.characters = {
+        typed('a', 40, 0, 200), typed('b', 40, 0, 300),
+        typed('c', 40, 0, 400), typed('d', 5, 0, 449),  // slower, not clearly
+        typed('e', 5, 0, 450),                          // 1.5 times the usual
+        typed('f', 3, 1, 100),                          // missed once of three
+        typed('g', 60, 2, 300),                         // missed, a smaller share
+        typed('h', 2, 0, 2000),                         // the slowest, after those missed
+    };
+    std::string names;
+    for (const CharacterTotals& c : weakestCharacters(summary, 10))
+        names += static_cast<char>(c.character);
+    EXPECT_EQ(names, "fghe");
+    EXPECT_EQ(weakestCharacters(summary, 2).size(), 2u);
+
+    // With no character due 20 times there is no usual time: only the missed are weak.
+    summary.characters = {typed('a', 19, 0, 200), typed('h', 2, 0, 2000), typed('f', 3, 1, 100)};
+    ASSERT_EQ(weakestCharacters(summary, 10).size(), 1u);
+    EXPECT_EQ(weakestCharacters(summary, 10)[0].character, U'f');
+}
+
 TEST(RateSeries, TakesTheSmallestPeriodThatFits) {
     struct Case {
         std::vector<std::string> days;
