@@ -73,8 +73,9 @@ LearnerLine learnerLine(const std::string& path, const std::string& learnerName,
     }
     line.seconds = summary.seconds;
     line.latestRate = summary.latestRates.empty() ? 0 : summary.latestRates.back().keysPerMinute;
+    // A kind whose every result was rated "Previše grešaka !" has no best.
     for (const KindResults& kind : summary.kinds)
-        line.bestRate = std::max(line.bestRate, kind.best.keysPerMinute);
+        if (kind.best) line.bestRate = std::max(line.bestRate, kind.best->keysPerMinute);
     double right = 0, wrong = 0;
     for (const DayRate& day : summary.days) {
         right += static_cast<double>(day.keysRight);
