@@ -66,9 +66,16 @@ function showOwnTexts() {
   fit();
 }
 
+// The screen fills the room the window has, less what a touch keyboard covers. Browser
+// zoom enlarges it, so the room is measured as at the zoom the page was opened with, and
+// pinching keeps it.
+const openedAtPixelRatio = window.devicePixelRatio;
 function fit() {
-  const barHeight = bar.offsetHeight;
-  fitScreen(screenElement, window.innerWidth - 16, window.innerHeight - barHeight - 16);
+  const zoom = window.devicePixelRatio / openedAtPixelRatio;
+  const viewport = window.visualViewport;
+  const height = viewport ? viewport.height * viewport.scale : window.innerHeight;
+  fitScreen(screenElement, (window.innerWidth - 16) * zoom,
+    (height - bar.offsetHeight - 16) * zoom);
 }
 
 // What the program calls: see src/web/.
@@ -191,6 +198,7 @@ async function run() {
 async function start() {
   fit();
   window.addEventListener('resize', fit);
+  window.visualViewport?.addEventListener('resize', fit);
   window.addEventListener('beforeunload', (event) => {
     if (typing) event.preventDefault();
   });

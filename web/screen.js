@@ -5,13 +5,16 @@
 export const columns = 80;
 export const rows = 25;
 
-// Blinking cells and the cursor show for half of this and hide for the other half.
+// Blinking cells and the cursor show for half of this and hide for the other half; where
+// the user asks for less motion they stand still, shown.
 const blinkPeriodMs = 1000;
+const reducedMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 
 export class Screen {
   constructor(element) {
     this.element = element;
     this.cells = [];
+    this.rowElements = [];
     // Each row's text, made again from the cells when a row has changed.
     this.glyphs = new Uint32Array(columns * rows).fill(0x20);
     this.texts = Array(rows).fill(' '.repeat(columns));
@@ -31,13 +34,18 @@ export class Screen {
         this.cells.push(cell);
       }
       element.appendChild(line);
+      this.rowElements.push(line);
     }
     document.addEventListener('visibilitychange', () => this.updateBlinking());
+    reducedMotion.addEventListener('change', () => this.updateBlinking());
   }
 
   // `cells` holds, from (column, row) on, one value per cell: code point << 8 | attribute.
   drawRun(column, row, cells) {
     let index = (row - 1) * columns + (column - 1);
+    // The row takes the background of its first cell, so that where its cells' edges
+    // fall between device pixels, the pixel shared is blended with their own colour.
+    if (column === 1) this.rowElements[row - 1].style.background = `var(--k${(cells[0] >> 4) & 0x07})`;
     for (const value of cells) {
       const cell = this.cells[index];
       const attribute = value & 0xff;
@@ -68,6 +76,7 @@ export class Screen {
     this.cells.forEach((cell, index) => {
       cell.textContent = characters[index] ?? ' ';
       cell.className = '';
+      this.rowElements[Math.floor(index / columns)].style.background = '';
       this.glyphs[index] = cell.textContent.codePointAt(0);
     });
     for (let row = 0; row < rows; ++row) this.changedRows.add(row);
@@ -95,7 +104,8 @@ export class Screen {
   // One timer for all that blinks, running only while something on a visible page does, so
   // that a still screen costs nothing.
   updateBlinking() {
-    const wanted = (this.blinking > 0 || this.cursor !== null) && !document.hidden;
+    const wanted = (this.blinking > 0 || this.cursor !== null) && !document.hidden
+      && !reducedMotion.matches;
     if (wanted && this.blinkTimer === null) {
       this.blinkTimer = setInterval(
         () => this.element.classList.toggle('blink-hidden'), blinkPeriodMs / 2);
@@ -116,22 +126,42 @@ function classOf(glyph, attribute) {
   return colours + (attribute & 0x80 ? ' b' : '') + (blockClasses.get(glyph) ?? '');
 }
 
-// Scales the screen to fit the space it has, keeping its aspect. Rows and cells are whole
-// pixels, so that glyphs stand on the pixel grid and box lines meet without seams: the font
-// size makes the glyphs fill the rows, a letter spacing of less than a pixel rounds their
-// advance to the cell width.
+// Scales the screen to fit the space it has, keeping its aspect. Rows are whole device
+// pixels, and stand where the layout can place them exactly, so that glyphs stand on the
+// pixel grid and no row's edge is blended with the black behind (a seam) at any scaling:
+// the font size makes the glyphs fill the rows, a letter spacing of less than a pixel
+// rounds their advance to the cell width.
 export function fitScreen(element, width, height) {
   const advancePerEm = 1233 / 2048;   // DejaVu Sans Mono's advance
   const rowHeightPerEm = 2384 / 2048; // its ascent and descent, where box lines end
-  let rowHeight = Math.floor(height / rows);
+  const pixel = 1 / window.devicePixelRatio;
+  const step = exactStep(pixel);
+  let rowHeight = Math.floor(height / rows / step) * step;
   let fontSize, cellWidth;
-  for (;; --rowHeight) {
+  for (;; rowHeight -= step) {
     fontSize = rowHeight / rowHeightPerEm;
-    cellWidth = Math.round(fontSize * advancePerEm);
+    cellWidth = Math.round(fontSize * advancePerEm / pixel) * pixel;
     if (rowHeight <= 4 || cellWidth * columns <= width) break;
   }
   element.style.setProperty('--row-height', `${rowHeight}px`);
   element.style.fontSize = `${fontSize}px`;
   element.style.letterSpacing = `${cellWidth - fontSize * advancePerEm}px`;
   element.style.width = `${cellWidth * columns}px`;
+  // Centred in the page, the screen may start between two such places: it moves to one.
+  element.style.left = element.style.top = '0';
+  const box = element.getBoundingClientRect();
+  const toExact = (at) => Math.round(at / step) * step - at;
+  element.style.left = `${toExact(box.left + window.scrollX)}px`;
+  element.style.top = `${toExact(box.top + window.scrollY)}px`;
+}
+
+// The smallest length in CSS pixels that is a whole number of device pixels and that the
+// layout, which counts in 64ths of a CSS pixel, holds exactly (1 at 100 %, 4 at 125 %,
+// 2 at 150 %); a pixel where there is none such.
+function exactStep(pixel) {
+  for (let devicePixels = 1; devicePixels <= 16; ++devicePixels) {
+    const length = devicePixels * pixel;
+    if (Math.abs(length * 64 - Math.round(length * 64)) < 1e-6) return length;
+  }
+  return pixel;
 }

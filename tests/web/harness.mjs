@@ -57,15 +57,15 @@ export function siteForTests() {
     await site.browser?.close();
     site.server?.stop();
   });
-  site.visit = () => visit(site.browser, site.server.address);
+  site.visit = (viewport) => visit(site.browser, site.server.address, viewport);
   return site;
 }
 
 // A page of the site in a browser context of its own: its own storage, as a first visit.
-export async function visit(browser, address) {
+export async function visit(browser, address, viewport = { width: 1100, height: 760 }) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
-  await page.setViewport({ width: 1100, height: 760 });
+  await page.setViewport(viewport);
   const errors = [];
   page.on('pageerror', (error) => errors.push(error.message));
   await page.goto(address);
@@ -147,6 +147,47 @@ export async function typeCharacters(page, text) {
     await client.send('Input.dispatchKeyEvent', { type: 'keyUp', key: character });
   }
   await client.detach();
+}
+
+// The colours, as "r,g,b", of every device pixel along a line through the screen as a
+// screenshot shows it: down the middle of a column from the top of one row to the bottom
+// of another, or along the middle of a row from the left of one column to the right of
+// another.
+export async function pixelsDownColumn(page, column, fromRow, toRow) {
+  return pixelsAlong(page, { column, fromRow, toRow });
+}
+export async function pixelsAlongRow(page, row, fromColumn, toColumn) {
+  return pixelsAlong(page, { row, fromColumn, toColumn });
+}
+
+async function pixelsAlong(page, line) {
+  const screenshot = await page.screenshot({ encoding: 'base64' });
+  return page.evaluate(async (png, line) => {
+    const cellBox = (column, row) => document.querySelectorAll('#screen .row')[row - 1]
+      .children[column - 1].getBoundingClientRect();
+    const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
+    const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
+    context.drawImage(image, 0, 0);
+    const scale = image.width / window.innerWidth;
+    let x, y, width, height;
+    if (line.column) {
+      const first = cellBox(line.column, line.fromRow);
+      const last = cellBox(line.column, line.toRow);
+      x = Math.floor((first.left + first.width / 2) * scale);
+      y = Math.ceil(first.top * scale);
+      [width, height] = [1, Math.floor(last.bottom * scale) - y];
+    } else {
+      const first = cellBox(line.fromColumn, line.row);
+      const last = cellBox(line.toColumn, line.row);
+      y = Math.floor((first.top + first.height / 2) * scale);
+      x = Math.ceil(first.left * scale);
+      [width, height] = [Math.floor(last.right * scale) - x, 1];
+    }
+    const { data } = context.getImageData(x, y, width, height);
+    const colours = [];
+    for (let i = 0; i < data.length; i += 4) colours.push(`${data[i]},${data[i + 1]},${data[i + 2]}`);
+    return colours;
+  }, screenshot, line);
 }
 
 // Taken at the start of the half second in which blinking cells show, so that a person
