@@ -68,30 +68,32 @@ void PosixTerminal::terminalLost() {
 void PosixTerminal::present(const Frame& frame) {
     takeSignals();
     encoder_.encode(frame, out_.bytes());
-    out_.flush();
     cleared_ = cleared_ && frame.runs.empty();
-    if (cleared_) return;
-    // The row the prompt goes to, twice, plus one when it goes to the row below: the
-    // prompt comes below the last screen without hiding what the cursor stands after.
+    // The way out is ready before the frame goes out: a signal that ends the program the
+    // moment after still finds how to show the cursor again. The row the prompt goes to,
+    // twice, plus one when it goes to the row below: the prompt comes below the last screen
+    // without hiding what the cursor stands after.
     const TextScreen& screen = frame.screen;
-    prepareWayOut(2 * (screen.cursorScreenRow() + frame.rowOffset) +
-                  (screen.cursorScreenColumn() > 1));
+    if (!cleared_)
+        prepareWayOut(2 * (screen.cursorScreenRow() + frame.rowOffset) +
+                      (screen.cursorScreenColumn() > 1));
+    out_.flush();
 }
 
 void PosixTerminal::showNotice(std::string_view text) {
     takeSignals();
     cleared_ = false;
     encoder_.encodeNotice(text, out_.bytes());
-    out_.flush();
     prepareWayOut(0);
+    out_.flush();
 }
 
 void PosixTerminal::clear() {
     takeSignals();
     encoder_.encodeClear(out_.bytes());
-    out_.flush();
     cleared_ = true;
     prepareWayOut(2);
+    out_.flush();
 }
 
 void PosixTerminal::ringBell() {
