@@ -97,8 +97,6 @@ PracticeAdvice practiceAdvice(const JournalSummary& summary, const std::string& 
     PracticeAdvice advice;
     CharSet advised;
     for (const CharacterTotals& weak : weakestCharacters(summary, summary.characters.size())) {
-        // A character never missed is no weakness to practise, however it ranks.
-        if (weak.missed == 0) continue;
         if (weak.character == ' ') {
             advice.blankWeak = true;
             continue;

@@ -1,8 +1,8 @@
 #pragma once
-// What to practise next: the weakest of the characters that were missed (the most often
-// missed for the times they were due first, the slower first among equals) that the own
-// letters drill takes (menu O), written as they are typed into it; the blank apart, since
-// that drill leaves it out; and the prepared texts that hold most of them.
+// What to practise next: the weakest characters (weakestCharacters: missed, or clearly
+// slower than usual; the most often missed first) that the own letters drill takes
+// (menu O), written as they are typed into it; the blank apart, since that drill leaves it
+// out; and the prepared texts that hold most of them.
 
 #include <cstddef>
 #include <string>

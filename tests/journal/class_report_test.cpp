@@ -54,7 +54,8 @@ TEST_F(ClassFolder, GivesALineForEachLearnerAndSaysWhichFilesItCouldNotRead) {
     // 17 keys right and 4 wrong in each drill; the latest ten at 170 against ten at 150. The
     // older journal keeps no name: its file names it.
     EXPECT_EQ(lines[2], "  Ana K.                  30    6 min     170    170  81.0 %    +20  čs");
-    EXPECT_EQ(lines[3], "  pupil-2.sqlite3          4    1 min     180    233  95.1 %    -12  čže");
+    EXPECT_EQ(lines[3],
+              "  pupil-2.sqlite3          4    1 min     180    233  95.1 %    -12  čžew");
     EXPECT_EQ(lines[4], "  notes.txt         is not a SQLite database");
     EXPECT_EQ(lines[5], "  gone.sqlite3      does not exist");
     EXPECT_EQ(lines[6], "");

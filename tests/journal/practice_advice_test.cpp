@@ -44,15 +44,16 @@ TEST(PracticeAdvice, TakesTheWeakestThatTheOwnLettersDrillTakes) {
         character("§", 25),
         character("Ž", 25, 900),  // as often missed as §, and slower
         character("7", 10),
-        character("k", 0, 5000),  // slow, but never missed
+        character("k", 0, 5000),  // never missed, but far slower than usual
+        character("m", 0),        // neither missed nor slow
     });
     PracticeAdvice advice = practiceAdvice(summary, "");
-    EXPECT_EQ(advice.ownLetters, "čŽ§7a");
-    EXPECT_EQ(advice.letterCount, 5u);
+    EXPECT_EQ(advice.ownLetters, "čŽ§7ak");
+    EXPECT_EQ(advice.letterCount, 6u);
     EXPECT_TRUE(advice.blankWeak);
     EXPECT_TRUE(advice.texts.empty());
 
-    // At most eight letters, and the blank only when it was missed.
+    // At most eight letters, and the blank only when it is weak.
     std::vector<CharacterTotals> many;
     for (char c = 'a'; c <= 'l'; ++c) many.push_back(character(std::string(1, c), 'm' - c));
     many.push_back(character(" ", 0));
