@@ -62,8 +62,32 @@ void TextScreen::write(uint8_t code) {
     }
 }
 
+// The same as writing the codes one by one: each stretch of glyphs that fits before the
+// window's right edge is laid in at once, and a control or the wrap at the edge follows
+// the rule for one code.
 void TextScreen::write(std::string_view codes) {
-    for (char c : codes) write(static_cast<uint8_t>(c));
+    auto isControl = [](char c) { return c == 7 || c == 8 || c == 10 || c == 13; };
+    while (!codes.empty()) {
+        auto room = static_cast<std::size_t>(window_.right - cursorColumn_ + 1);
+        std::size_t glyphs = 0;
+        while (glyphs < room && glyphs < codes.size() && !isControl(codes[glyphs])) ++glyphs;
+        if (glyphs == 0) {
+            write(static_cast<uint8_t>(codes.front()));
+            codes.remove_prefix(1);
+            continue;
+        }
+        Cell* cell = &cells_[cursorRow_ - 1][cursorColumn_ - 1];
+        for (std::size_t i = 0; i < glyphs; ++i)
+            cell[i] = Cell{static_cast<uint8_t>(codes[i]), attribute_};
+        writes_ += glyphs;
+        rowWrittenAt_[cursorRow_ - 1] = writes_;
+        cursorColumn_ += static_cast<int>(glyphs);
+        if (cursorColumn_ > window_.right) {
+            cursorColumn_ = window_.left;
+            lineFeed();
+        }
+        codes.remove_prefix(glyphs);
+    }
 }
 
 void TextScreen::lineFeed() {

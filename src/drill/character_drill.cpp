@@ -87,7 +87,7 @@ void runCharacterDrill(const DrillSetup& setup) {
         if (!showStartScreen(setup)) return;
         ExerciseStart start = startExercise();
         ExpectedCodes expected = deal(setup);
-        TypingFigures typing(readMillisecondClock());
+        TypingFigures typing(readMillisecondClock(), typedPositions);
         int16_t errorCount = typeDealtLine(expected, start, typing);
         // The rates count all 35 keys, also when Escape cut the typing short.
         int32_t duration = resultDuration(start);

@@ -1,6 +1,8 @@
 #include "exercise/rate_bar.h"
 
 #include <algorithm>
+#include <array>
+#include <string_view>
 
 #include "screen/screenkit.h"
 
@@ -8,8 +10,13 @@ namespace tasto {
 
 namespace {
 
-constexpr uint8_t fullBlock = 219;
-constexpr uint8_t fadingShades[] = {178, 177, 176};  // ▓ ▒ ░
+// A row of full blocks (█), as long as the longest bar, and the fading shades ▓ ▒ ░.
+constexpr std::array<char, TextScreen::columns> fullBlocks = [] {
+    std::array<char, TextScreen::columns> blocks{};
+    blocks.fill(static_cast<char>(219));
+    return blocks;
+}();
+constexpr std::string_view fadingShades = "\xb2\xb1\xb0";
 
 }  // namespace
 
@@ -27,12 +34,12 @@ int32_t drawRateBar(const RateBar& bar, int32_t rate) {
     writeBlanks(bar.blanksAfterFigure);
     if (bar.barColumn) moveCursor(*bar.barColumn, bar.row);
     // The shades stay in the colour in force when there is no block.
-    int blocks = std::max(0, rate / bar.ratePerBlock);
-    for (int i = 0; i < blocks; ++i) {
+    auto blocks = static_cast<std::size_t>(std::max(0, rate / bar.ratePerBlock));
+    if (blocks > 0) {
         useAccentColour();
-        writeChar(fullBlock);
+        writeText(std::string_view(fullBlocks.data(), std::min(blocks, fullBlocks.size())));
     }
-    for (uint8_t shade : fadingShades) writeChar(shade);
+    writeText(fadingShades);
     useTextColour();
     return rate;
 }

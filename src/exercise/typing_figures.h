@@ -5,6 +5,7 @@
 // milliseconds from the moment a position was due to the right key. The typed-position
 // rule tells it every key it reads.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <optional>
@@ -17,8 +18,13 @@ namespace tasto {
 
 class TypingFigures {
 public:
-    // The first position is due from `start` on.
-    explicit TypingFigures(Milliseconds start) : dueSince_(start) {}
+    // The first of the exercise's `positions` is due from `start` on. Each position brings
+    // at most one character and one pair not met before, so room for them all is taken
+    // here and no key of the typing allocates.
+    TypingFigures(Milliseconds start, std::size_t positions) : dueSince_(start) {
+        characters_.reserve(std::min(positions, places_.size()));
+        pairs_.reserve(positions);
+    }
 
     // A key read while `expected` was due, at the moment it reached the program. Escape,
     // right or wrong, ends the position, as the rule ends it.

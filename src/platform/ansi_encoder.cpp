@@ -162,6 +162,7 @@ std::size_t AnsiEncoder::erasableBlanks(std::span<const Cell> cells) const {
 // between written again; or CR first when the screen starts at the terminal's left edge.
 void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen, std::string& out) {
     if (cursorColumn_ == column && cursorRow_ == row) return;
+    if (moveByOneByte(column, row, screen, out)) return;
     int terminalColumn = column + columnOffset_;
     int terminalRow = row + rowOffset_;
     // CUP leaves out a row of 1 when the column is 1 too, and a column of 1.
@@ -208,6 +209,32 @@ void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen, std::str
     }
     cursorColumn_ = column;
     cursorRow_ = row;
+}
+
+// Most moves between the cells of a frame take a single byte, which no other way betters:
+// a line feed to the cell below, a backspace to the one before, a carriage return to the
+// row's start when the screen stands at the terminal's left edge, or the cell the cursor
+// is on written again, where its glyph is one byte in the colours set.
+bool AnsiEncoder::moveByOneByte(int column, int row, const TextScreen& screen, std::string& out) {
+    if (cursorColumn_ == 0 || cursorColumn_ > TextScreen::columns) return false;
+    char byte = 0;
+    if (row == cursorRow_ + 1 && column == cursorColumn_) {
+        byte = '\n';
+    } else if (row == cursorRow_ && column == cursorColumn_ - 1) {
+        byte = '\b';
+    } else if (row == cursorRow_ && column == 1 && columnOffset_ == 0) {
+        byte = '\r';
+    } else if (row == cursorRow_ && column == cursorColumn_ + 1 && attributeKnown_) {
+        const Cell& passed = screen.cell(cursorColumn_, row);
+        if (passed.attribute != attribute_ || glyphs[passed.code].length != 1) return false;
+        byte = glyphs[passed.code].bytes[0];
+    } else {
+        return false;
+    }
+    out += byte;
+    cursorColumn_ = column;
+    cursorRow_ = row;
+    return true;
 }
 
 // The shortest way from the cursor's row to another, keeping the column.

@@ -50,6 +50,7 @@ private:
     struct MovePart;
 
     void moveTo(int column, int row, const TextScreen& screen, std::string& out);
+    bool moveByOneByte(int column, int row, const TextScreen& screen, std::string& out);
     MovePart alongColumn(int row) const;
     MovePart alongRow(int from, int to, int row, const TextScreen& screen) const;
     void write(const MovePart& part, int from, int row, const TextScreen& screen,

@@ -64,7 +64,9 @@ void writeChar(uint8_t code) {
 }
 
 void writeBlanks(int count) {
-    for (; count > 0; --count) writeChar(' ');
+    static const std::string blanks(TextScreen::columns, ' ');
+    for (; count > 0; count -= TextScreen::columns)
+        writeText(std::string_view(blanks).substr(0, static_cast<std::size_t>(count)));
 }
 
 void writeNumber(long value, int minimumWidth) {

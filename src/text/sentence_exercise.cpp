@@ -118,7 +118,8 @@ void runPass(const PracticeText& text, const Text& header) {
     int16_t errorCount = 0;
     // The clock starts before the first line is shown.
     ExerciseStart start = startExercise();
-    TypingFigures typing(readMillisecondClock());
+    TypingFigures typing(readMillisecondClock(),
+                         static_cast<std::size_t>(text.lineCount) * practiceLineLength);
     std::optional<DisplayCursor> displayCursor;
     int16_t lineNumber = 0;
     TypedLine typed{};

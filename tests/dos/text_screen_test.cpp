@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <random>
 #include <string>
 
 namespace tasto {
@@ -44,6 +46,39 @@ TEST(TextScreen, ControlCodesMoveTheCursor) {
     EXPECT_EQ(s.takeBells(), 1);
     EXPECT_EQ(s.takeBells(), 0);
     EXPECT_EQ(s.cursorColumn(), 1);
+}
+
+// A text written at once does what its codes written one by one do: the cells, the cursor,
+// the bells, and the counts of the rows written, over windows, wraps, scrolls and controls.
+TEST(TextScreen, ATextIsItsCodesOneByOne) {
+    std::mt19937 random(25);
+    auto pick = [&](int low, int high) {
+        return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    const char codes[] = {'a', 'b', ' ', '\x84', '\xdb', 7, 8, 10, 13};
+    TextScreen whole, byCode;
+    for (int step = 0; step < 400; ++step) {
+        if (pick(0, 9) == 0) {
+            int left = pick(1, 80), top = pick(1, 25);
+            int right = std::min(80, left + pick(0, 12)), bottom = std::min(25, top + pick(0, 3));
+            whole.setWindow(left, top, right, bottom);
+            byCode.setWindow(left, top, right, bottom);
+        }
+        std::string text;
+        for (int n = pick(0, 40); n > 0; --n)
+            text += codes[pick(0, static_cast<int>(sizeof codes) - 1)];
+        whole.setForeground(step % 16);
+        byCode.setForeground(step % 16);
+        whole.write(text);
+        for (char c : text) byCode.write(static_cast<uint8_t>(c));
+        ASSERT_EQ(whole, byCode) << step;
+        ASSERT_EQ(whole.cursorScreenColumn(), byCode.cursorScreenColumn()) << step;
+        ASSERT_EQ(whole.cursorScreenRow(), byCode.cursorScreenRow()) << step;
+        ASSERT_EQ(whole.takeBells(), byCode.takeBells()) << step;
+        ASSERT_EQ(whole.writeCount(), byCode.writeCount()) << step;
+        for (int row = 1; row <= TextScreen::rows; ++row)
+            ASSERT_EQ(whole.rowWrittenAt(row), byCode.rowWrittenAt(row)) << step << " " << row;
+    }
 }
 
 TEST(TextScreen, PositionsOutsideTheWindowAndImpossibleWindowsAreIgnored) {

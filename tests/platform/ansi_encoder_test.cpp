@@ -231,6 +231,7 @@ TEST(AnsiEncoder, TakesTheShortestMoveToTheNextChange) {
         {"the next cell", 11, 5, 0, "x"},
         {"past a cell", 12, 5, 0, " x"},
         {"past eight cells", 19, 5, 0, "\x1b[8Cx"},
+        {"a cell back", 10, 5, 0, "\bx"},
         {"two back", 9, 5, 0, "\b\bx"},
         {"near the row's start", 3, 5, 0, "\r  x"},
         {"eight back", 3, 5, 10, "\x1b[8Dx"},
