@@ -74,8 +74,10 @@ web:
 web-run: web
 	@node tools/serve-site.mjs $(WEB_BUILD)/site $(WEB_PORT)
 
-test-web: web
-	@TASTO_SITE=$(WEB_BUILD)/site TASTO_ARTIFACTS=$(WEB_BUILD)/test-artifacts node --test tests/web/
+# The page's journal is read back by the terminal program, which the tests build too.
+test-web: web build
+	@TASTO_SITE=$(WEB_BUILD)/site TASTO_ARTIFACTS=$(WEB_BUILD)/test-artifacts \
+		TASTO_PROGRAM=$(BUILD)/tasto node --test tests/web/
 
 bench-web: web
 	@TASTO_SITE=$(WEB_BUILD)/site node bench/web/site_bench.mjs

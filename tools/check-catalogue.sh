@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Checks the translators' catalogues against the code: every message the code marks (tr,
-# trLater, trPlural, counted) has its translation in po/hr.po, no entry there is one the
+# trLater, trPlural, counted, and tr in the page's scripts) has its translation in po/hr.po, no entry there is one the
 # code no longer asks for, and the file is well-formed for gettext's own tools. Run by the
 # suite; prints what is missing or stale.
 set -euo pipefail
@@ -11,7 +11,11 @@ trap 'rm -rf "$work"' EXIT
 find src -name '*.cpp' -o -name '*.h' | sort >"$work/sources"
 xgettext --from-code=UTF-8 --language=C++ --no-location \
   --keyword=tr --keyword=trLater --keyword=trPlural:1,2 --keyword=counted:2,3 \
-  --files-from="$work/sources" --output="$work/tasto.pot"
+  --files-from="$work/sources" --output="$work/code.pot"
+# The page's own texts, tr() in its scripts.
+xgettext --from-code=UTF-8 --language=JavaScript --no-location --keyword=tr \
+  --output="$work/page.pot" web/*.js
+msgcat --use-first "$work/code.pot" "$work/page.pot" --output-file="$work/tasto.pot"
 msgfmt --check --output-file=/dev/null po/hr.po
 status=0
 msgcmp po/hr.po "$work/tasto.pot" || { echo "catalogue: po/hr.po lacks the translations above" >&2; status=1; }

@@ -3,7 +3,10 @@
 
 import createTasto from './tasto.js';
 import { Announcer } from './announcer.js';
+import { Journal } from './journal.js';
 import { Keyboard } from './keyboard.js';
+import { useProgram } from './messages.js';
+import { ProgressView } from './progress.js';
 import { Screen, fitScreen } from './screen.js';
 import { Sound } from './sound.js';
 import { WorkingDirectory } from './storage.js';
@@ -37,6 +40,8 @@ const keyboard = new Keyboard({
   tellDue: () => announcer.tellDue(),
 });
 const sound = new Sound();
+let progress = null;
+const journal = new Journal({ onKeeping: (error) => progress?.keeping(error) });
 let directory = null;
 let siteTexts = new Set();
 let program = null;
@@ -131,6 +136,7 @@ const page = {
     },
     write: (name, bytes) => directory.write(name, bytes),
   },
+  keepExercise: (record) => journal.keep(record),
   programEnded(exitCode, report) {
     running = false;
     typing = false;
@@ -233,6 +239,8 @@ async function start() {
   directory = workingDirectory;
   siteTexts = new Set(texts.map((name) => `texts/${name}`));
   program = module;
+  useProgram(module);
+  progress = new ProgressView({ journal, bar: document.getElementById('bar'), screen: screenElement });
   showOwnTexts();
   run();
 }

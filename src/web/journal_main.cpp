@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "dos/exercise_record_codec.h"
+#include "i18n/messages.h"
 #include "journal/journal_image.h"
 #include "journal/stats_html.h"
 #include "journal/stats_summary.h"
@@ -59,6 +60,11 @@ int noJournalOpen() {
 }  // namespace
 
 extern "C" {
+
+// The language of the report: "hr" or "en", as the page names it.
+EMSCRIPTEN_KEEPALIVE void journalUseLanguage(const char* code) {
+    useLanguage(languageNamed(code));
+}
 
 // No bytes (size 0) open a new journal.
 EMSCRIPTEN_KEEPALIVE int journalOpen(const uint8_t* bytes, int size) {

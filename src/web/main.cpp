@@ -1,15 +1,19 @@
 // The browser edition's entry: the page calls tastoRun for every start of the program, with
 // the browser's devices under the console. A first visit gets the password file that
-// `tasto --init` makes, without a password.
+// `tasto --init` makes, without a password. The page's own texts are looked up in the
+// program's catalogue, in the language the page chose.
 
 #include <emscripten.h>
 
+#include <string>
 #include <utility>
 
+#include "i18n/messages.h"
 #include "password/password_file.h"
 #include "shell/startup.h"
 #include "web/web_clock.h"
 #include "web/web_files.h"
+#include "web/web_journal.h"
 #include "web/web_speaker.h"
 #include "web/web_terminal.h"
 
@@ -33,12 +37,25 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tastoRun() {
         WebFiles files;
         WebTerminal terminal;
         WebSpeaker speaker(clock);
+        WebJournal journal;
         // False, and nothing written, on every visit after the first.
         createFreshPasswordFile(files);
-        end = runTasto({terminal, speaker, clock, files});
+        end = runTasto({terminal, speaker, clock, files, &journal});
     } catch (ProgramEnd& failed) {
         end = std::move(failed);
     }
     webProgramEnded(end.exitCode, end.report.c_str());
     return end.exitCode;
+}
+
+// "hr" or "en", as the page names them.
+extern "C" EMSCRIPTEN_KEEPALIVE void tastoUseLanguage(const char* code) {
+    tasto::useLanguage(tasto::languageNamed(code));
+}
+
+// The page's text in the language in use; English is also its id in the catalogue.
+extern "C" EMSCRIPTEN_KEEPALIVE const char* tastoTranslate(const char* english) {
+    static std::string translated;
+    translated = tasto::tr(english);
+    return translated.c_str();
 }

@@ -42,7 +42,9 @@ export function launchBrowser() {
   return puppeteer.launch({
     executablePath: process.env.CHROMIUM ?? '/usr/bin/chromium',
     headless: 'new',
-    args: ['--no-sandbox', '--disable-gpu'],
+    // Tabs in the background keep their timers, as tests drive several at once.
+    args: ['--no-sandbox', '--disable-gpu', '--disable-background-timer-throttling',
+      '--disable-renderer-backgrounding', '--disable-backgrounding-occluded-windows'],
   });
 }
 

@@ -1,0 +1,176 @@
+// The journal in the page: exercises kept in the browser's storage, shown under
+// "Napredak" by the report of `tasto stats --html`, kept over reloads and without a
+// network, handed to the terminal edition as its own file, and kept whole from two tabs.
+
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { after, before, test } from 'node:test';
+import {
+  keepScreenshot, launchBrowser, serveSite, sourceDirectory, textAt, typeCharacters, visit,
+  waitForText,
+} from './harness.mjs';
+
+const terminalProgram = resolve(sourceDirectory, process.env.TASTO_PROGRAM ?? 'build/tasto');
+
+let server;
+let browser;
+let downloads;
+
+before(async () => {
+  server = await serveSite();
+  browser = await launchBrowser();
+  downloads = mkdtempSync(join(tmpdir(), 'tasto-web-journal-'));
+});
+
+after(async () => {
+  await browser?.close();
+  server?.stop();
+  rmSync(downloads, { recursive: true, force: true });
+});
+
+// Position p of the drill's line stands at column 2p + 3 of row 8.
+const drillPositions = 35;
+
+// Starts the lowercase drill from the main menu and gives the characters it dealt.
+async function startDrill(page) {
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  await page.keyboard.press('Enter');
+  await waitForText(page, '< Vježbe >');
+  await page.keyboard.type('s');
+  await waitForText(page, '< Samo mala slova >');
+  await page.keyboard.press('Space');
+  await waitForText(page, 'Iza svaka 3 znaka stavite razmak');
+  const dealt = [...await textAt(page, 1, 8, 80)];
+  return Array.from({ length: drillPositions }, (_, i) => dealt[2 * (i + 1) + 2]);
+}
+
+// The fifth position first gets a wrong letter, then its own.
+function withOneError(expected) {
+  const wrong = expected[4] === 'q' ? 'w' : 'q';
+  return { wrong, keys: expected.slice(0, 4).join('') + wrong + expected.slice(4).join('') };
+}
+
+async function openProgress(page) {
+  await page.click('#progress-button');
+  await page.waitForFunction(() => !document.querySelector('#progress').hasAttribute('aria-busy')
+    && !document.querySelector('#progress').hidden);
+}
+
+// The report's tables as rows of cell texts, by the heading above each.
+function reportTables(page) {
+  return page.$eval('#progress-report', (frame) => {
+    const tables = {};
+    for (const table of frame.contentDocument.querySelectorAll('table')) {
+      let heading = table.previousElementSibling;
+      while (heading && !/^H[1-6]$/.test(heading.tagName)) heading = heading.previousElementSibling;
+      tables[heading?.textContent ?? ''] = Array.from(table.rows,
+        (row) => Array.from(row.cells, (cell) => cell.textContent));
+    }
+    return tables;
+  });
+}
+
+async function exercisesShown(page) {
+  await openProgress(page);
+  if (await page.$eval('#progress-report', (frame) => frame.hidden)) return [];
+  return (await reportTables(page))['Every exercise'].slice(1);
+}
+
+test('a drill with one error shows in Napredak with its rate, after a reload and without a network', async () => {
+  const { page, errors } = await visit(browser, server.address);
+  const expected = await startDrill(page);
+  // The journal's module is not loaded before the first exercise is finished.
+  const loaded = await page.evaluate(() =>
+    performance.getEntriesByType('resource').map((entry) => entry.name));
+  assert.deepEqual(loaded.filter((name) => name.includes('tasto-journal')), []);
+  const { wrong, keys } = withOneError(expected);
+  await typeCharacters(page, keys);
+  await waitForText(page, 'Broj grešaka:');
+  const shownRate = (await textAt(page, 3, 18, 60)).match(/(\d+)/)[1];
+
+  await openProgress(page);
+  await keepScreenshot(page, 'progress.png');
+  const tables = await reportTables(page);
+  const [exercise] = tables['Every exercise'].slice(1);
+  assert.equal(exercise[2], 'Samo mala slova');
+  assert.equal(exercise[4], '1');
+  const rates = tables['Keys per minute, each exercise'] ?? [];
+  assert.ok(exercise.includes(shownRate) || rates.flat().includes(shownRate),
+    `${shownRate} in ${exercise}`);
+  const instead = tables['Keys typed instead'].slice(1);
+  assert.deepEqual(instead, [[expected[4], wrong, '1']]);
+
+  // Escape goes back to the screen, which has the keys again.
+  await page.keyboard.press('Escape');
+  assert.equal(await page.$eval('#progress', (view) => view.hidden), true);
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
+
+  await page.reload();
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  assert.equal((await exercisesShown(page)).length, 1);
+
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  await page.setOfflineMode(true);
+  await page.reload();
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  assert.deepEqual((await exercisesShown(page)).map((row) => row[4]), ['1']);
+  assert.deepEqual(errors, []);
+});
+
+test('the downloaded journal is one the terminal edition reads as its own', async () => {
+  const { page, errors } = await visit(browser, server.address);
+  const expected = await startDrill(page);
+  await typeCharacters(page, withOneError(expected).keys);
+  await waitForText(page, 'Broj grešaka:');
+  await openProgress(page);
+  const client = await page.createCDPSession();
+  await client.send('Page.setDownloadBehavior', { behavior: 'allow', downloadPath: downloads });
+  await page.click('#journal-download');
+  const file = join(downloads, 'journal.sqlite3');
+  for (let tries = 0; !readdirSync(downloads).includes('journal.sqlite3') && tries < 100; ++tries)
+    await new Promise((done) => setTimeout(done, 50));
+
+  assert.equal(execFileSync('sqlite3', [file, 'PRAGMA integrity_check'], { encoding: 'utf8' }), 'ok\n');
+  const csv = execFileSync(terminalProgram, ['stats', '--csv'],
+    { encoding: 'utf8', env: { ...process.env, TASTO_JOURNAL: file } }).trim().split('\n');
+  assert.equal(csv.length, 2, csv.join('\n'));
+  const [header, row] = csv.map((line) => line.split(','));
+  const field = (name) => row[header.indexOf(name)];
+  assert.equal(field('kind'), 'drill');
+  assert.equal(field('errors'), '1');
+  assert.equal(field('keys'), String(drillPositions));
+  assert.deepEqual(errors, []);
+});
+
+test('two tabs finishing exercises at once keep both', async () => {
+  const context = await browser.createBrowserContext();
+  const tabs = [];
+  for (let i = 0; i < 2; ++i) {
+    const page = await context.newPage();
+    await page.goto(server.address);
+    tabs.push({ page, keys: withOneError(await startDrill(page)).keys });
+  }
+  // All but the last key in each, then the last keys together.
+  for (const { page, keys } of tabs) await typeCharacters(page, keys.slice(0, -1));
+  await Promise.all(tabs.map(({ page, keys }) => typeCharacters(page, keys.slice(-1))));
+  // A tab in the background paints nothing until it is in front.
+  for (const { page } of tabs) {
+    await page.bringToFront();
+    await waitForText(page, 'Broj grešaka:');
+  }
+  // Each tab keeps its exercise under the lock shared by the site's tabs.
+  const [{ page }] = tabs;
+  await page.bringToFront();
+  let shown = [];
+  for (let tries = 0; shown.length < 2 && tries < 40; ++tries) {
+    await new Promise((done) => setTimeout(done, 100));
+    shown = await exercisesShown(page);
+    await page.keyboard.press('Escape');
+  }
+  assert.equal(shown.length, 2);
+  await context.close();
+});

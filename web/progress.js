@@ -1,0 +1,166 @@
+// "Napredak": the button below the screen and the view it opens over the screen, with the
+// report of `tasto stats --html` made by the journal module, and the journal handed over:
+// downloaded as the terminal's file, erased. Escape or the button again goes back to the
+// screen. Under the screen, one line says when progress is not being kept, and why.
+
+import { chooseLanguage, languageInUse, languages, onLanguageChange, tr } from './messages.js';
+
+function element(tag, properties = {}, children = []) {
+  const made = Object.assign(document.createElement(tag), properties);
+  made.append(...children);
+  return made;
+}
+
+export class ProgressView {
+  constructor({ journal, bar, screen }) {
+    this.journal = journal;
+    this.screen = screen;
+    this.button = element('button', { type: 'button', id: 'progress-button' });
+    this.button.setAttribute('aria-controls', 'progress');
+    this.button.setAttribute('aria-expanded', 'false');
+    this.note = element('span', { id: 'journal-note' });
+    this.note.setAttribute('role', 'status');
+    bar.append(this.button, this.note);
+
+    this.title = element('h2', { id: 'progress-title', tabIndex: -1 });
+    this.download = element('button', { type: 'button', id: 'journal-download' });
+    this.erase = element('button', { type: 'button', id: 'journal-erase' });
+    this.languageLabel = element('label', { htmlFor: 'page-language' });
+    this.language = element('select', { id: 'page-language' },
+      languages.map(({ code, name }) => element('option', { value: code, textContent: name })));
+    this.close = element('button', { type: 'button', id: 'progress-close' });
+    this.message = element('p', { id: 'progress-message' });
+    this.message.setAttribute('role', 'status');
+    this.empty = element('p', { id: 'progress-empty', hidden: true });
+    this.report = element('iframe', { id: 'progress-report', hidden: true });
+    // The report's page shows, and the page may reach into it for Escape; it runs nothing.
+    this.report.setAttribute('sandbox', 'allow-same-origin');
+    this.view = element('section', { id: 'progress', hidden: true }, [
+      element('header', {}, [
+        this.title,
+        element('div', { className: 'actions' }, [
+          this.download, this.erase, this.languageLabel, this.language, this.close,
+        ]),
+        this.message,
+      ]),
+      this.empty,
+      this.report,
+    ]);
+    this.view.setAttribute('aria-labelledby', 'progress-title');
+    this.view.setAttribute('role', 'region');
+    document.body.append(this.view);
+
+    this.button.addEventListener('click', () => (this.isOpen ? this.hide() : this.show()));
+    this.close.addEventListener('click', () => this.hide());
+    this.download.addEventListener('click', () => this.#download());
+    this.erase.addEventListener('click', () => this.#erase());
+    this.language.addEventListener('change', () => chooseLanguage(this.language.value));
+    this.report.addEventListener('load', () =>
+      this.report.contentWindow?.addEventListener('keydown', (event) => this.#onKey(event)));
+    // Before the program's own listener: while the view is open, keys are the view's.
+    window.addEventListener('keydown', (event) => this.#onKey(event), { capture: true });
+    onLanguageChange(() => {
+      this.#label();
+      if (this.isOpen) this.#showReport();
+    });
+    this.problem = null;
+    this.#label();
+  }
+
+  get isOpen() {
+    return !this.view.hidden;
+  }
+
+  #label() {
+    this.button.textContent = tr('Progress');
+    this.title.textContent = tr('Progress');
+    this.download.textContent = tr('Download the journal');
+    this.erase.textContent = tr('Erase the journal');
+    this.languageLabel.textContent = tr('Language');
+    this.language.value = languageInUse();
+    this.close.textContent = tr('Back to the screen (Esc)');
+    this.empty.textContent = tr('No exercise has been finished yet.');
+    this.report.title = tr('Progress report');
+    this.#showProblem();
+  }
+
+  #onKey(event) {
+    if (!this.isOpen) return;
+    event.stopPropagation();
+    if (event.key === 'Escape') {
+      event.preventDefault();
+      this.hide();
+    }
+  }
+
+  async show() {
+    this.view.hidden = false;
+    this.button.setAttribute('aria-expanded', 'true');
+    this.message.textContent = '';
+    this.title.focus();
+    await this.#showReport();
+  }
+
+  hide() {
+    this.view.hidden = true;
+    this.button.setAttribute('aria-expanded', 'false');
+    this.screen.focus();
+  }
+
+  async #showReport() {
+    this.view.setAttribute('aria-busy', 'true');
+    try {
+      const page = await this.journal.report(tr('The journal of this browser'));
+      this.empty.hidden = page !== '';
+      this.report.hidden = page === '';
+      this.download.disabled = page === '';
+      this.report.srcdoc = page;
+    } catch (error) {
+      console.error('TASTO: no report', error);
+      this.empty.hidden = true;
+      this.report.hidden = true;
+      this.message.textContent = tr('The report cannot be shown: {1}.', this.journal.reasonOf(error));
+    } finally {
+      this.view.removeAttribute('aria-busy');
+    }
+  }
+
+  async #download() {
+    try {
+      const bytes = await this.journal.file();
+      if (bytes.length === 0) {
+        this.message.textContent = tr('No exercise has been finished yet.');
+        return;
+      }
+      const address = URL.createObjectURL(new Blob([bytes], { type: 'application/vnd.sqlite3' }));
+      element('a', { href: address, download: 'journal.sqlite3' }).click();
+      setTimeout(() => URL.revokeObjectURL(address), 60000);
+      this.message.textContent = tr('The journal is saved as journal.sqlite3: the terminal edition reads it with TASTO_JOURNAL=journal.sqlite3 tasto stats.');
+    } catch (error) {
+      this.message.textContent = tr('The journal cannot be downloaded: {1}.', this.journal.reasonOf(error));
+    }
+  }
+
+  async #erase() {
+    if (!window.confirm(tr('Erase every exercise kept in this browser? This cannot be undone.')))
+      return;
+    try {
+      await this.journal.erase();
+      await this.#showReport();
+      this.message.textContent = tr('The journal is erased.');
+    } catch (error) {
+      this.message.textContent = tr('The journal cannot be erased: {1}.', this.journal.reasonOf(error));
+    }
+  }
+
+  // What kept the last exercises out of the journal; null when all are kept.
+  keeping(error) {
+    this.problem = error;
+    this.#showProblem();
+  }
+
+  #showProblem() {
+    this.note.textContent = this.problem
+      ? tr('Progress is not being kept: {1}.', this.journal.reasonOf(this.problem)) : '';
+  }
+}
