@@ -240,7 +240,7 @@ async function start() {
   siteTexts = new Set(texts.map((name) => `texts/${name}`));
   program = module;
   useProgram(module);
-  progress = new ProgressView({ journal, bar: document.getElementById('bar'), screen: screenElement });
+  progress = new ProgressView({ journal, bar, backToScreen: () => keyboard.focus() });
   showOwnTexts();
   run();
 }

@@ -12,9 +12,10 @@ function element(tag, properties = {}, children = []) {
 }
 
 export class ProgressView {
-  constructor({ journal, bar, screen }) {
+  // `backToScreen()` gives the keys back to the program.
+  constructor({ journal, bar, backToScreen }) {
     this.journal = journal;
-    this.screen = screen;
+    this.backToScreen = backToScreen;
     this.button = element('button', { type: 'button', id: 'progress-button' });
     this.button.setAttribute('aria-controls', 'progress');
     this.button.setAttribute('aria-expanded', 'false');
@@ -104,7 +105,7 @@ export class ProgressView {
   hide() {
     this.view.hidden = true;
     this.button.setAttribute('aria-expanded', 'false');
-    this.screen.focus();
+    this.backToScreen();
   }
 
   async #showReport() {

@@ -94,7 +94,10 @@ EMSCRIPTEN_KEEPALIVE int journalReport(const char* heading) {
         ExerciseFilter everything;
         JournalSummary summary = summariseJournal(journal->database(), everything);
         std::ostringstream page;
-        writeHtmlReport(page, {heading, ""}, summary, journal->database(), everything);
+        // The advice of what to practise names no prepared texts: the page has no
+        // directory of them to look in.
+        std::string today = journalTimes(std::chrono::system_clock::now()).local.substr(0, 10);
+        writeHtmlReport(page, {heading, "", today, ""}, summary, journal->database(), everything);
         textOut = page.str();
     });
 }

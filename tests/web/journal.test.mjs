@@ -106,7 +106,7 @@ test('a drill with one error shows in Napredak with its rate, after a reload and
   // Escape goes back to the screen, which has the keys again.
   await page.keyboard.press('Escape');
   assert.equal(await page.$eval('#progress', (view) => view.hidden), true);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'screen');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'entry');
   await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
 
   await page.reload();

@@ -76,9 +76,12 @@ test('Tab reaches the buttons outside typing and is a key in it; the page chord 
   await page.keyboard.press('Tab');
   assert.equal(await focused(), 'add-text');
   assert.ok(await page.$eval('#add-text', (button) => button.matches(':focus-visible')));
-  const [chooser] = await Promise.all([page.waitForFileChooser({ timeout: 10000 }),
-    page.keyboard.press('Enter')]);
-  await chooser.cancel();
+  // The browser takes the chooser over only some moments after it is asked to: a key
+  // pressed at once may open the browser's own, which nobody sees.
+  const choosing = page.waitForFileChooser({ timeout: 10000 });
+  await new Promise((resolve) => setTimeout(resolve, 200));
+  await page.keyboard.press('Enter');
+  await (await choosing).cancel();
   assert.match(await textAt(page, 1, 25, 80), /Odaberite opciju/);
 
   // A click on the screen brings the keys back to it.
