@@ -91,6 +91,8 @@ PtySession::PtySession(const std::filesystem::path& workingDirectory, PtyOptions
         // Exercises finished in a test stay out of the tester's own journal, unless the
         // test names one.
         ::setenv("TASTO_JOURNAL", "off", 1);
+        // The test's terminal is its own, never the tmux the tests may be run in.
+        ::unsetenv("TMUX");
         for (std::string& setting : options.environment) ::putenv(setting.data());
         ::execv(argv[0], argv.data());
         ::_exit(127);

@@ -94,6 +94,29 @@ TEST(TerminalCheck, ATerminalThatCannotShowTheScreenIsRefusedInOneLine) {
     }
 }
 
+// A screen-like TERM with no terminfo entry here (a name from another machine) runs as a
+// terminal of its family: GNU screen erases in its own colours, not the cells', so a run
+// of coloured blanks is written; tmux, which gives such names too, erases in the cells'
+// colours, so the run is erased (ECH, ESC [ n X).
+TEST(TerminalCheck, AScreenNameWithoutAnEntryErasesInColourOnlyInsideTmux) {
+    for (bool insideTmux : {false, true}) {
+        WorkingDirectory dir;
+        PtyOptions options;
+        options.term = "screen-tasto-elsewhere";
+        if (insideTmux) options.environment = {"TMUX=/tmp/tmux-0/default,1,0"};
+        PtySession run(dir.path(), options);
+        ASSERT_TRUE(run.waitUntil(titleShown)) << insideTmux << ": " << run.output();
+        bool erased = false;
+        const std::string& output = run.output();
+        for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+             at = output.find("\x1b[", at + 1)) {
+            std::size_t end = output.find_first_not_of("0123456789", at + 2);
+            erased = erased || (end != std::string::npos && end > at + 2 && output[end] == 'X');
+        }
+        EXPECT_EQ(erased, insideTmux) << (insideTmux ? "inside tmux" : "outside tmux");
+    }
+}
+
 TEST(TerminalCheck, ALocaleThatIsNotUtf8IsRefusedNamingTheFix) {
     {
         WorkingDirectory dir;
