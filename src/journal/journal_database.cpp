@@ -3,8 +3,15 @@
 #include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tasto {
+
+void refuseNewerJournal(int64_t version, const JournalSchema& schema) {
+    throw JournalError{JournalFault::newerSchema, "journal version " + std::to_string(version) +
+                                                      ", this program knows " +
+                                                      std::to_string(schema.version)};
+}
 
 JournalLook lookAtJournal(Database& database, const JournalSchema& schema) {
     // One statement, so one read transaction: a look in three would see another window's
@@ -22,10 +29,7 @@ JournalLook lookAtJournal(Database& database, const JournalSchema& schema) {
     if (application == 0 && version == 0 && objects == 0) return {JournalShape::empty, 0};
     if (application != journalApplicationId)
         throw JournalError{JournalFault::notAJournal, "a database of another program"};
-    if (version > schema.version)
-        throw JournalError{JournalFault::newerSchema, "journal version " + std::to_string(version) +
-                                                          ", this program knows " +
-                                                          std::to_string(schema.version)};
+    if (version > schema.version) refuseNewerJournal(version, schema);
     if (version < 1 || !tablesThere)
         throw JournalError{JournalFault::damaged, "its tables are missing"};
     return {version < schema.version ? JournalShape::older : JournalShape::current, version};
@@ -41,6 +45,36 @@ void checkJournalIntact(Database& journal) {
     std::replace(found.begin(), found.end(), '\n', ' ');
     found.erase(0, found.find_first_not_of(' '));
     throw JournalError{JournalFault::damaged, found};
+}
+
+namespace {
+
+// Every column of every table of the schema as "table column type notnull pk", as the
+// database holds them.
+std::vector<std::string> columnsOf(Database& database, const std::vector<std::string>& tables) {
+    std::vector<std::string> columns;
+    for (const std::string& table : tables) {
+        Statement info = database.prepare(
+            "SELECT name, type, \"notnull\", pk FROM pragma_table_info(?) ORDER BY cid");
+        info.bind(1, table);
+        while (info.step())
+            columns.push_back(table + " " + std::string(info.text(0)) + " " +
+                              std::string(info.text(1)) + " " + std::to_string(info.integer(2)) +
+                              " " + std::to_string(info.integer(3)));
+    }
+    return columns;
+}
+
+}  // namespace
+
+void checkJournalTables(Database& journal, const JournalSchema& schema) {
+    Database fresh = Database::inMemory({});
+    createJournalTables(fresh, schema);
+    std::vector<std::string> tables;
+    Statement names = fresh.prepare("SELECT name FROM sqlite_schema WHERE type = 'table'");
+    while (names.step()) tables.emplace_back(names.text(0));
+    if (columnsOf(journal, tables) != columnsOf(fresh, tables))
+        throw JournalError{JournalFault::damaged, "its tables are not those of its version"};
 }
 
 void bringJournalUpToDate(Database& journal, const JournalSchema& schema) {

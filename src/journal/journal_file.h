@@ -20,8 +20,10 @@ struct JournalLocation {
 };
 
 // Opens the journal to add to it, creating the file (0600) when it is missing. A file
-// that is not a journal, is damaged, or has a newer schema throws before anything is
-// written to it; an older one is migrated.
+// that is not a journal, is damaged, has a newer schema or tables not of its version, a
+// file it may not write, an empty file it did not make (not 0600, not the user's, not of
+// one name), a link to another user's file or anything but a regular file throws before
+// anything is written to it or made beside it; an older journal is migrated.
 Database openJournalForWriting(const JournalLocation& location, const JournalSchema& schema,
                                std::chrono::milliseconds busyTimeout);
 

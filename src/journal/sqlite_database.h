@@ -23,6 +23,7 @@ enum class JournalFault {
     damaged,       // SQLite found the file corrupt, or a stored value is malformed
     newerSchema,   // written by a later version of this program
     notAJournal,   // a SQLite database of some other program
+    notOurs,       // a file this program did not make, or another user's
     diskFull,
     failed,  // anything else SQLite reports
 };

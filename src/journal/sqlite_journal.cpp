@@ -28,7 +28,8 @@ bool lasting(JournalFault fault) {
 // A file there that this program must not write.
 bool refused(JournalFault fault) {
     return fault == JournalFault::notADatabase || fault == JournalFault::damaged ||
-           fault == JournalFault::newerSchema || fault == JournalFault::notAJournal;
+           fault == JournalFault::newerSchema || fault == JournalFault::notAJournal ||
+           fault == JournalFault::notOurs;
 }
 
 }  // namespace
@@ -107,6 +108,8 @@ std::string describeJournalError(const JournalError& error, std::chrono::millise
             return "was written by a newer TASTO" + because;
         case JournalFault::notAJournal:
             return "is a SQLite database of another program";
+        case JournalFault::notOurs:
+            return "is not TASTO's to take" + because;
         case JournalFault::diskFull:
             return "could not be written: the disk is full";
         case JournalFault::failed:

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <set>
 
 #include "journal/character_stats_codec.h"
 #include "journal/journal_location.h"
@@ -208,6 +209,15 @@ std::string damagedAt(const TempDirectory& directory, int page) {
     return path;
 }
 
+// Runs `child` in a process of its own and gives its exit status.
+int inChildProcess(const std::function<int()>& child) {
+    pid_t pid = ::fork();
+    if (pid == 0) ::_exit(child());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
+}
+
 struct Untouchable {
     const char* name;
     std::function<std::string(const TempDirectory&)> make;
@@ -250,25 +260,158 @@ const Untouchable untouchables[] = {
          return path;
      },
      "is a SQLite database of another program; it is left as it was"},
+    // In the write-ahead log's mode, where a mere look with SQLite makes its index and an
+    // empty log beside the file.
+    {"newer, with a write-ahead log",
+     [](const TempDirectory& d) {
+         std::string path = closedJournal(d);
+         Database(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1)))
+             .execute("PRAGMA user_version = 7");
+         return path;
+     },
+     "was written by a newer TASTO (journal version 7, this program knows 2); it is left as "
+     "it was"},
+    {"another program's, with a write-ahead log",
+     [](const TempDirectory& d) {
+         std::string path = d.file("journal.sqlite3");
+         test::writeBytes(path, "");
+         Database(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1)))
+             .execute("PRAGMA journal_mode = WAL; CREATE TABLE addresses (name TEXT)");
+         return path;
+     },
+     "is a SQLite database of another program; it is left as it was"},
+    // The right header over tables that are not the journal's: never switched to the
+    // write-ahead log before the insert would fail.
+    {"a journal's header, other columns",
+     [](const TempDirectory& d) {
+         std::string path = d.file("journal.sqlite3");
+         test::writeBytes(path, "");
+         ::chmod(path.c_str(), 0600);
+         Database(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1)))
+             .execute(
+                 "PRAGMA application_id = 1413567316; PRAGMA user_version = 2;"
+                 "CREATE TABLE exercises (id INTEGER PRIMARY KEY, done TEXT);"
+                 "CREATE TABLE learner (name TEXT)");
+         return path;
+     },
+     "is damaged (its tables are not those of its version); it is left as it was"},
+    {"an empty file it did not make",
+     [](const TempDirectory& d) {
+         std::string path = d.file("journal.sqlite3");
+         test::writeBytes(path, "");
+         ::chmod(path.c_str(), 0644);
+         return path;
+     },
+     "is not TASTO's to take (an empty file TASTO did not make); it is left as it was"},
+    {"an empty file of two names",
+     [](const TempDirectory& d) {
+         std::string path = d.file("journal.sqlite3");
+         test::writeBytes(path, "");
+         ::chmod(path.c_str(), 0600);
+         std::filesystem::create_hard_link(path, d.file("other-name"));
+         return path;
+     },
+     "is not TASTO's to take (an empty file TASTO did not make); it is left as it was"},
+    {"a link to nothing",
+     [](const TempDirectory& d) {
+         std::string path = d.file("journal.sqlite3");
+         std::filesystem::create_symlink(d.file("missing"), path);
+         return path;
+     },
+     "cannot be opened (it is a link to a file that is not there)"},
+    {"a FIFO",
+     [](const TempDirectory& d) {
+         std::string path = d.file("journal.sqlite3");
+         ::mkfifo(path.c_str(), 0600);
+         return path;
+     },
+     "cannot be opened (it is not a regular file)"},
 };
+
+// The names in a directory, so that nothing made beside a file goes unseen.
+std::set<std::string> namesIn(const std::filesystem::path& directory) {
+    std::set<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(directory))
+        names.insert(entry.path().filename().string());
+    return names;
+}
+
+bool isFifo(const std::string& path) {
+    return std::filesystem::is_fifo(std::filesystem::symlink_status(path));
+}
 
 TEST(SqliteJournal, LeavesAFileItMustNotWriteByteForByte) {
     for (const Untouchable& file : untouchables) {
         SCOPED_TRACE(file.name);
         TempDirectory directory;
         std::string path = file.make(directory);
-        ASSERT_FALSE(std::filesystem::exists(path + "-wal"));
-        std::string before = fileBytes(path);
-        {
+        std::set<std::string> names = namesIn(directory.path());
+        ASSERT_EQ(names.count("journal.sqlite3-wal"), 0u);
+        // A FIFO is never read: the test would wait on it.
+        std::string before = isFifo(path) ? "" : fileBytes(path);
+        // In a process of its own, which a FIFO that blocked would keep from ending.
+        int said = inChildProcess([&] {
+            ::alarm(20);
             SqliteJournal journal({path, false});
             journal.record(test::sampleDrill());
             journal.record(test::sampleSpeedTest());
-            EXPECT_EQ(journal.report(), "tasto: 2 exercises were not recorded: the journal " +
-                                            path + " " + file.said);
-        }
+            return journal.report() == "tasto: 2 exercises were not recorded: the journal " + path +
+                                           " " + file.said
+                       ? 0
+                       : 1;
+        });
+        EXPECT_EQ(said, 0);
+        EXPECT_EQ(namesIn(directory.path()), names);
         // Compared whole, without printing kilobytes of a database when they differ.
-        EXPECT_TRUE(fileBytes(path) == before);
+        if (!isFifo(path)) {
+            EXPECT_TRUE(fileBytes(path) == before);
+        }
     }
+}
+
+// Owners other than the user can be made only by the superuser.
+TEST(SqliteJournal, LeavesAnotherUsersFileAlone) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only the superuser can give a file to another user";
+    constexpr uid_t nobody = 65534;
+    TempDirectory directory;
+    std::string empty = directory.file("empty.sqlite3");
+    test::writeBytes(empty, "");
+    ::chmod(empty.c_str(), 0600);
+    ASSERT_EQ(::chown(empty.c_str(), nobody, nobody), 0);
+    std::string theirs = directory.file("theirs.sqlite3");
+    {
+        SqliteJournal journal({theirs, false});
+        journal.record(test::sampleDrill());
+    }
+    ASSERT_EQ(::chown(theirs.c_str(), nobody, nobody), 0);
+    std::string link = directory.file("link.sqlite3");
+    std::filesystem::create_symlink(theirs, link);
+    const std::pair<std::string, std::string> cases[] = {
+        {empty, "is not TASTO's to take (an empty file TASTO did not make)"},
+        {link, "is not TASTO's to take (it is a link to another user's file)"},
+    };
+    for (const auto& [path, said] : cases) {
+        std::set<std::string> names = namesIn(directory.path());
+        std::string before = fileBytes(path);
+        SqliteJournal journal({path, false});
+        journal.record(test::sampleDrill());
+        EXPECT_EQ(journal.report(), "tasto: 1 exercise was not recorded: the journal " + path +
+                                        " " + said + "; it is left as it was");
+        EXPECT_TRUE(fileBytes(path) == before);
+        EXPECT_EQ(namesIn(directory.path()), names);
+    }
+}
+
+// A link to the user's own journal is the journal.
+TEST(SqliteJournal, WritesThroughALinkToTheUsersOwnJournal) {
+    TempDirectory directory;
+    std::string journalPath = closedJournal(directory, 1);
+    std::string link = directory.file("link.sqlite3");
+    std::filesystem::create_symlink(journalPath, link);
+    SqliteJournal journal({link, false});
+    journal.record(test::sampleDrill());
+    EXPECT_EQ(journal.report(), "");
+    EXPECT_EQ(rowCount(journalPath), 2);
 }
 
 TEST(SqliteJournal, WaitsForAnotherWriterThenGivesUpAndTriesAgainLater) {
@@ -287,15 +430,6 @@ TEST(SqliteJournal, WaitsForAnotherWriterThenGivesUpAndTriesAgainLater) {
     journal.record(test::sampleDrill());
     EXPECT_EQ(rowCount(path), 41);
     EXPECT_NE(journal.report().find("1 exercise was not recorded"), std::string::npos);
-}
-
-// Runs `child` in a process of its own and gives its exit status.
-int inChildProcess(const std::function<int()>& child) {
-    pid_t pid = ::fork();
-    if (pid == 0) ::_exit(child());
-    int status = 0;
-    ::waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
 TEST(SqliteJournal, TwoWindowsAtOnceBothKeepTheirResults) {

@@ -1,4 +1,7 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 
@@ -443,6 +446,31 @@ TEST(StatsCommand, RefusesArgumentsThatMakeNoSense) {
     test::StatsRun help = runStats({"--help"}, "off");
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_EQ(help.out.rfind("usage: tasto stats", 0), 0u);
+}
+
+}  // namespace
+}  // namespace tasto
+
+namespace tasto {
+namespace {
+
+// A FIFO is never opened: the reader would wait on it for a writer.
+TEST(StatsCommand, RefusesAFifoWithoutWaitingOnIt) {
+    TempDirectory directory;
+    std::string fifo = directory.file("journal.sqlite3");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    pid_t child = ::fork();
+    if (child == 0) {
+        ::alarm(20);
+        test::StatsRun run = runStats({}, fifo);
+        bool said =
+            run.exitCode == 1 && run.err == "tasto stats: the journal " + fifo +
+                                                " cannot be opened (it is not a regular file)\n";
+        ::_exit(said ? 0 : 1);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 }  // namespace
