@@ -135,6 +135,7 @@ void runEverything(std::span<const uint8_t> input) {
         checkReport(report.str());
         writeHtmlReport(page, heading, summary, journal, filter);
         checkPrintable(page.str(), "\t\r\n", "the page holds only characters XML allows");
+        fuzzCheck(page.str().size() <= 2u << 20, "the page is at most 2 MB");
         writeExercisesCsv(exercises, journal, filter);
         checkPrintable(exercises.str(), "\t\r\n", "the CSV holds only printable text");
         writeCharactersCsv(characters, journal, filter);

@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "i18n/messages.h"
 #include "journal/exercise_row.h"
 
 namespace tasto {
@@ -35,28 +36,32 @@ std::optional<int64_t> optionalInteger(const Statement& row, int column) {
 // figures.
 std::optional<std::string> unreadable(const Statement& row, StoredCharacters& characters,
                                       std::vector<StoredPair>& pairs) {
-    if (!kindNamed(row.text(column::kind))) return "has a kind this program does not know";
+    if (!kindNamed(row.text(column::kind)))
+        return std::string(trLater("has a kind this program does not know"));
     for (int figure : {column::keys, column::durationSeconds, column::keysPerMinute,
                        column::wordsPerMinute, column::recordedVersion})
-        if (!row.isInteger(figure)) return "has a figure that is not a whole number";
+        if (!row.isInteger(figure))
+            return std::string(trLater("has a figure that is not a whole number"));
     for (int figure : {column::errors, column::keystrokes})
         if (!row.isNull(figure) && !row.isInteger(figure))
-            return "has a figure that is not a whole number";
+            return std::string(trLater("has a figure that is not a whole number"));
     CharacterForm form =
         row.integer(column::recordedVersion) < 2 ? CharacterForm::first : CharacterForm::second;
     if (!decodeCharacters(row.blob(column::characters), form, characters))
-        return "has per-character figures this program cannot read";
+        return std::string(trLater("has per-character figures this program cannot read"));
     if (!row.isNull(column::pairs) && !decodePairs(row.blob(column::pairs), pairs))
-        return "has figures of pairs this program cannot read";
+        return std::string(trLater("has figures of pairs this program cannot read"));
     return std::nullopt;
 }
 
-}  // namespace
-
-void forEachExercise(Database& journal, const ExerciseFilter& filter,
-                     const std::function<void(const JournalExercise&)>& visit,
-                     const std::function<void(const SkippedRow&)>& skipped) {
-    Statement rows = journal.prepare(selection(journal, filter));
+// Every row the filter lets through, or the latest `latest` of them.
+void visitRows(Database& journal, const ExerciseFilter& filter, std::optional<int64_t> latest,
+               const std::function<void(const JournalExercise&)>& visit,
+               const std::function<void(const SkippedRow&)>& skipped) {
+    std::string sql = selection(journal, filter);
+    if (latest)
+        sql = "SELECT * FROM (" + sql + " DESC LIMIT " + std::to_string(*latest) + ") ORDER BY id";
+    Statement rows = journal.prepare(sql);
     if (filter.since) rows.bind(1, *filter.since);
     StoredCharacters storedCharacters;
     std::vector<StoredPair> storedPairs;
@@ -78,6 +83,19 @@ void forEachExercise(Database& journal, const ExerciseFilter& filter,
                rows.integer(column::keysPerMinute), rows.integer(column::wordsPerMinute),
                ratingOfRow, storedCharacters, pairsOfRow});
     }
+}
+
+}  // namespace
+
+void forEachExercise(Database& journal, const ExerciseFilter& filter,
+                     const std::function<void(const JournalExercise&)>& visit,
+                     const std::function<void(const SkippedRow&)>& skipped) {
+    visitRows(journal, filter, std::nullopt, visit, skipped);
+}
+
+void forEachLatestExercise(Database& journal, const ExerciseFilter& filter, int64_t count,
+                           const std::function<void(const JournalExercise&)>& visit) {
+    visitRows(journal, filter, count, visit, {});
 }
 
 }  // namespace tasto

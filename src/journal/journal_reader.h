@@ -67,4 +67,8 @@ void forEachExercise(Database& journal, const ExerciseFilter& filter,
                      const std::function<void(const JournalExercise&)>& visit,
                      const std::function<void(const SkippedRow&)>& skipped = {});
 
+// The same for the latest `count` of them only, in the order they were recorded.
+void forEachLatestExercise(Database& journal, const ExerciseFilter& filter, int64_t count,
+                           const std::function<void(const JournalExercise&)>& visit);
+
 }  // namespace tasto

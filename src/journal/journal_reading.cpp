@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "i18n/messages.h"
 #include "journal/journal_database.h"
 
 namespace tasto {
@@ -91,7 +92,8 @@ ReadableJournal openLeavingNothingBeside(const std::string& path, const JournalS
     JournalCopy copy = copyWithLog(path);
     Database database = Database::open(copy.journal(), Database::Access::readWrite, busyTimeout);
     return opened(std::move(database), schema, std::move(copy),
-                  "its write-ahead log cannot be read where it is, so a copy of the two is read");
+                  std::string(trLater("its write-ahead log cannot be read where it is, so a "
+                                      "copy of the two is read")));
 }
 
 }  // namespace

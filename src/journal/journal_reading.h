@@ -44,7 +44,8 @@ struct ReadableJournal {
     Database database;
     // A file made but never written to: no tables yet.
     bool empty;
-    // Said on standard error when the journal is read from a copy: why.
+    // Said on standard error when the journal is read from a copy: why, in English, the
+    // message's id in the catalogue.
     std::string readFromCopy;
 };
 

@@ -263,17 +263,22 @@ public:
     SkippedRowWarnings(std::ostream& err, const std::string& path) : err_(err), path_(path) {}
     ~SkippedRowWarnings() {
         if (count_ > shown)
-            err_ << "tasto stats: the journal " << path_ << ": " << count_ - shown << " more "
-                 << (count_ - shown == 1 ? "exercise" : "exercises")
-                 << " left out, which cannot be read either\n";
+            err_ << "tasto stats: the journal " << path_ << ": "
+                 << fill(trPlural("{1} more exercise left out, which cannot be read either",
+                                  "{1} more exercises left out, which cannot be read either",
+                                  count_ - shown),
+                         {std::to_string(count_ - shown)})
+                 << "\n";
     }
     SkippedRowWarnings(const SkippedRowWarnings&) = delete;
     SkippedRowWarnings& operator=(const SkippedRowWarnings&) = delete;
 
     void operator()(const SkippedRow& row) {
         if (++count_ <= shown)
-            err_ << "tasto stats: the journal " << path_ << ": exercise " << row.id
-                 << " left out, which cannot be read (it " << row.why << ")\n";
+            err_ << "tasto stats: the journal " << path_ << ": "
+                 << fill(tr("exercise {1} left out, which cannot be read (it {2})"),
+                         {std::to_string(row.id), std::string(tr(row.why))})
+                 << "\n";
     }
 
 private:
@@ -302,7 +307,7 @@ LearnerLine readLearner(const std::string& path, const ExerciseFilter& filter,
         if (!journal) return unreadLine(path, std::string(tr("does not exist")));
         if (journal->empty) return learnerLine(path, "", JournalSummary{});
         if (!journal->readFromCopy.empty())
-            output.err << "tasto stats: the journal " << path << ": " << journal->readFromCopy
+            output.err << "tasto stats: the journal " << path << ": " << tr(journal->readFromCopy)
                        << "\n";
         JournalSummary summary = summariseJournal(journal->database, filter);
         SkippedRowWarnings skipped(output.err, path);
@@ -356,7 +361,8 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
         return 0;
     }
     if (!journal->readFromCopy.empty())
-        output.err << "tasto stats: the journal " << path << ": " << journal->readFromCopy << "\n";
+        output.err << "tasto stats: the journal " << path << ": " << tr(journal->readFromCopy)
+                   << "\n";
     Database& database = journal->database;
     const ExerciseFilter& filter = options.filter;
     try {

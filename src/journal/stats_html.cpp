@@ -35,6 +35,12 @@ constexpr std::string_view notTypedGrey = dosPalette[colour::darkGrey];
 
 constexpr std::size_t chartBars = 120;
 
+// What keeps the page within 2 MB whatever the journal holds: the latest exercises only,
+// each text of the journal cut, the longest lists cut.
+constexpr int64_t pageExercisesShown = 300;
+constexpr std::size_t pageTextColumns = 60;
+constexpr std::size_t pageListShown = 200;
+
 // Text of the journal as the page's text and attribute values: characters XML does not
 // allow replaced, and the ones of its markup escaped.
 std::string escaped(std::string_view text) {
@@ -363,7 +369,12 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
         << number(largest * 100) << " %</td></tr></table>\n";
     if (!elsewhere.empty()) {
         out << "<p>Characters typed on no key of the layout:";
-        for (const std::string& name : elsewhere) out << " " << escaped(name);
+        for (std::size_t i = 0; i < std::min(elsewhere.size(), pageListShown); ++i)
+            out << " " << escaped(elsewhere[i]);
+        if (elsewhere.size() > pageListShown)
+            out << " "
+                << escaped(fill(tr("and {1} more"),
+                                {std::to_string(elsewhere.size() - pageListShown)}));
         out << "</p>\n";
     }
 }
@@ -377,11 +388,17 @@ void writeSubstitutions(std::ostream& out, const JournalSummary& summary) {
     }
     out << "<table id=\"substitutions\"><tr><th>expected</th><th>typed</th><th "
            "class=\"n\">times</th></tr>\n";
-    for (const Substitution& pair : pairs)
-        out << "<tr><td>" << escaped(keyName(pair.expected)) << "</td><td>"
-            << escaped(keyName(pair.typed)) << "</td><td class=\"n\">" << pair.count
+    std::size_t shown = std::min(pairs.size(), pageListShown);
+    for (std::size_t i = 0; i < shown; ++i)
+        out << "<tr><td>" << escaped(keyName(pairs[i].expected)) << "</td><td>"
+            << escaped(keyName(pairs[i].typed)) << "</td><td class=\"n\">" << pairs[i].count
             << "</td></tr>\n";
     out << "</table>\n";
+    if (shown < pairs.size())
+        out << "<p>"
+            << escaped(fill(tr("{1} more, the rarer, are in the CSV of tasto stats --csv-keys."),
+                            {std::to_string(pairs.size() - shown)}))
+            << "</p>\n";
 }
 
 void writeWeakest(std::ostream& out, const JournalSummary& summary) {
@@ -401,19 +418,32 @@ void writeWeakest(std::ostream& out, const JournalSummary& summary) {
     out << "</table>\n";
 }
 
-void writeExercises(std::ostream& out, Database& journal, const ExerciseFilter& filter) {
-    out << "<h2>Every exercise</h2>\n<table "
-           "id=\"exercises\"><tr><th>finished</th><th>kind</th><th>exercise</th>"
+void writeExercises(std::ostream& out, const JournalSummary& summary, Database& journal,
+                    const ExerciseFilter& filter) {
+    bool all = summary.exercises <= pageExercisesShown;
+    out << "<h2>"
+        << (all ? escaped(tr("Every exercise"))
+                : escaped(
+                      fill(tr("The latest {1} exercises"), {std::to_string(pageExercisesShown)})))
+        << "</h2>\n";
+    if (!all)
+        out << "<p>"
+            << escaped(fill(tr("The {1} before them are in the CSV of tasto stats --csv."),
+                            {std::to_string(summary.exercises - pageExercisesShown)}))
+            << "</p>\n";
+    out << "<table id=\"exercises\"><tr><th>finished</th><th>kind</th><th>exercise</th>"
            "<th class=\"n\">keys</th><th class=\"n\">errors</th><th class=\"n\">seconds</th>"
            "<th class=\"n\">kpm</th><th class=\"n\">wpm</th><th>rating</th></tr>\n";
-    forEachExercise(journal, filter, [&](const JournalExercise& e) {
+    forEachLatestExercise(journal, filter, pageExercisesShown, [&](const JournalExercise& e) {
         out << "<tr><td>" << escaped(leadingColumns(shownText(e.finishedLocal), 16)) << "</td><td>"
-            << escaped(kindName(e.kind).shown) << "</td><td>" << escaped(e.detail)
+            << escaped(kindName(e.kind).shown) << "</td><td>"
+            << escaped(cutToColumns(shownText(e.detail), pageTextColumns))
             << "</td><td class=\"n\">" << e.keys << "</td><td class=\"n\">"
             << (e.errors ? std::to_string(*e.errors) : std::string()) << "</td><td class=\"n\">"
             << e.durationSeconds << "</td><td class=\"n\">" << e.keysPerMinute
             << "</td><td class=\"n\">" << e.wordsPerMinute << "</td><td>"
-            << escaped(e.rating.value_or("")) << "</td></tr>\n";
+            << escaped(cutToColumns(shownText(e.rating.value_or("")), pageTextColumns))
+            << "</td></tr>\n";
     });
     out << "</table>\n";
 }
@@ -502,7 +532,7 @@ void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const Jour
     writeSubstitutions(out, summary);
     writeWeakest(out, summary);
     writePairs(out, summary);
-    writeExercises(out, journal, filter);
+    writeExercises(out, summary, journal, filter);
     writeAdvice(out, practiceAdvice(summary, heading.preparedTexts));
     out << "</body>\n</html>\n";
 }

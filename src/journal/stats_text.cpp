@@ -202,7 +202,7 @@ void writeResults(std::ostream& out, const JournalSummary& summary, const Paint&
         if (kind.best)
             out << resultLine("best", *kind.best) << "\n";
         else
-            out << "    best     none: every one was rated Previše grešaka !\n";
+            out << "    best     " << tr("none: every one was rated Previše grešaka !") << "\n";
         out << resultLine("latest", kind.latest) << "\n";
     }
 }

@@ -175,6 +175,50 @@ TEST_F(StatsExport, HtmlPageIsWellFormedAndHoldsTheCharts) {
     EXPECT_NE(html.find("<title>Č: 4 missed of 8 (50.0 %)</title>"), std::string::npos) << html;
 }
 
+// An unsigned LEB128 number, as the per-character blob holds them.
+void appendVarint(std::string& blob, uint64_t value) {
+    for (; value >= 0x80; value >>= 7) blob += static_cast<char>(value | 0x80);
+    blob += static_cast<char>(value);
+}
+
+// However many exercises, whatever their texts and characters: a page of at most 2 MB,
+// the latest exercises with a line that the CSV holds the rest.
+TEST(StatsPage, StaysWithin2MegabytesAtAnySize) {
+    // 3000 characters of no key of the layout, each typed instead by five keys.
+    std::string blob;
+    for (char32_t c = 0x4E00; c < 0x4E00 + 3000; ++c) {
+        for (uint64_t figure :
+             {uint64_t{c}, uint64_t{1}, uint64_t{1}, uint64_t{5}, uint64_t{300}, uint64_t{5}})
+            appendVarint(blob, figure);
+        for (uint64_t key = 'a'; key < 'a' + 5; ++key) {
+            appendVarint(blob, key);
+            appendVarint(blob, 1);
+        }
+    }
+    test::CraftedRow row;
+    row.detail = std::string(250, '&');
+    row.rating = std::string(250, '<');
+    row.characters = blob;
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    test::writeCraftedJournal(path, std::vector<test::CraftedRow>(2000, row));
+
+    std::string page = directory.file("report.html");
+    test::StatsRun run = runStats({"--html", page}, path);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::string html = test::fileBytes(page);
+    EXPECT_LE(html.size(), 2u << 20);
+    XmlDocument document(html);
+    ASSERT_NE(document.document, nullptr) << "the page is not well-formed";
+    EXPECT_EQ(document.count("//h:table[@id='exercises']/h:tr"), 1 + 300);
+    EXPECT_NE(html.find("<h2>The latest 300 exercises</h2>\n<p>The 1700 before them are in the "
+                        "CSV of tasto stats --csv.</p>"),
+              std::string::npos);
+    EXPECT_EQ(document.count("//h:table[@id='substitutions']/h:tr"), 1 + 200);
+    EXPECT_NE(html.find("<p>14800 more, the rarer, are in the CSV of tasto stats --csv-keys.</p>"),
+              std::string::npos);
+}
+
 // The heat map's keyboard is drawn in the colours the finger chart shows.
 TEST(HeatMap, TakesTheColoursOfTheFingerChart) {
     test::Session run = test::Session::fresh();
