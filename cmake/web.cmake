@@ -27,6 +27,7 @@ find_file(TASTO_WEB_FONT DejaVuSansMono.ttf
 find_file(TASTO_WEB_FONT_LICENSE copyright
   PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
+find_program(TASTO_NODE node REQUIRED)
 file(GLOB TASTO_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(TASTO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_custom_command(
@@ -39,9 +40,11 @@ add_custom_command(
     -DTEXTS=${TASTO_BUILD_TEXTS_DIR}
     -DFONT=${TASTO_WEB_FONT}
     -DFONT_LICENSE=${TASTO_WEB_FONT_LICENSE}
+    -DNODE=${TASTO_NODE}
+    -DICONS=${CMAKE_SOURCE_DIR}/tools/draw-icons.mjs
     -P ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake
   DEPENDS tasto tasto-journal texts ${TASTO_WEB_PAGE} ${TASTO_SHIPPED_TEXTS}
-    ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake
+    ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake ${CMAKE_SOURCE_DIR}/tools/draw-icons.mjs
   COMMENT "Assembling the site in ${TASTO_SITE_DIR}"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${TASTO_SITE_DIR}/sw.js)

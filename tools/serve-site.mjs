@@ -12,6 +12,9 @@ const types = {
   '.wasm': 'application/wasm',
   '.ttf': 'font/ttf',
   '.txt': 'text/plain',
+  '.png': 'image/png',
+  '.svg': 'image/svg+xml',
+  '.webmanifest': 'application/manifest+json',
 };
 
 const root = resolve(process.argv[2] ?? 'build-web/site');
@@ -28,7 +31,11 @@ async function fileFor(urlPath) {
   }
 }
 
+// With TASTO_LOG_REQUESTS set, each request is told on standard output, for the tests.
+const logRequests = Boolean(process.env.TASTO_LOG_REQUESTS);
+
 const server = createServer(async (request, response) => {
+  if (logRequests) console.log(`TASTO: ${request.method} ${request.url}`);
   const file =
     request.method === 'GET' || request.method === 'HEAD'
       ? await fileFor(new URL(request.url, 'http://localhost').pathname).catch(() => null)

@@ -208,9 +208,6 @@ async function start() {
   window.addEventListener('beforeunload', (event) => {
     if (typing) event.preventDefault();
   });
-  if ('serviceWorker' in navigator && location.protocol.startsWith('http'))
-    navigator.serviceWorker.register('sw.js').catch(() => {});
-
   restartButton.addEventListener('click', () => (program ? run() : location.reload()));
   addTextButton.addEventListener('click', () => fileInput.click());
   fileInput.addEventListener('change', () => {
@@ -243,6 +240,16 @@ async function start() {
   progress = new ProgressView({ journal, bar, backToScreen: () => keyboard.focus() });
   showOwnTexts();
   run();
+  keepForOffline();
+}
+
+// The service worker keeps the site once the page has loaded what it needs, which it then
+// takes from the browser's cache instead of fetching it again.
+function keepForOffline() {
+  if (!('serviceWorker' in navigator) || !location.protocol.startsWith('http')) return;
+  const register = () => navigator.serviceWorker.register('sw.js').catch(() => {});
+  if (document.readyState === 'complete') register();
+  else window.addEventListener('load', register, { once: true });
 }
 
 start().catch((error) => say(`TASTO se ne može pokrenuti: ${error}`));

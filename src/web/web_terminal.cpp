@@ -84,9 +84,10 @@ void WebTerminal::showNotice(std::string_view text) {
     webShowNotice(std::string(text).c_str());
 }
 
-// The page's own colours; the page shows no cursor once the program has ended.
+// At the program's end the page keeps showing its last screen under the button that starts
+// it again, as a terminal keeps its last output above the prompt; only the cursor goes.
 void WebTerminal::clear() {
-    webShowNotice("");
+    webPlaceCursor(0, 0);
 }
 
 void WebTerminal::ringBell() {

@@ -26,8 +26,14 @@ export const dosColours = [
 // The site's server, as `make web-run` starts it, on a free port.
 export async function serveSite() {
   const server = spawn(process.execPath, [join(root, 'tools/serve-site.mjs'), siteDirectory, '0'],
-    { stdio: ['ignore', 'pipe', 'inherit'] });
+    { stdio: ['ignore', 'pipe', 'inherit'], env: { ...process.env, TASTO_LOG_REQUESTS: '1' } });
   const lines = createInterface({ input: server.stdout });
+  // The paths asked for, in order.
+  const requests = [];
+  lines.on('line', (line) => {
+    const asked = line.match(/^TASTO: GET (\S+)/);
+    if (asked) requests.push(asked[1]);
+  });
   const address = await new Promise((resolveAddress, reject) => {
     server.once('exit', (code) => reject(new Error(`the server ended with ${code}`)));
     lines.on('line', (line) => {
@@ -35,7 +41,7 @@ export async function serveSite() {
       if (found) resolveAddress(found[0]);
     });
   });
-  return { address, stop: () => server.kill() };
+  return { address, requests, stop: () => server.kill() };
 }
 
 export function launchBrowser() {

@@ -4,7 +4,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  pixelsAlongRow, pixelsDownColumn, siteForTests, toMainMenu,
+  pixelsAlongRow, pixelsDownColumn, screenRows, serveSite, siteForTests, toMainMenu, visit,
+  waitForText,
 } from './harness.mjs';
 
 const site = siteForTests();
@@ -24,4 +25,58 @@ test('no seam between rows or cells at 1920x993, 1280x720 at 125 % and 1366x768 
     }
     await context.close();
   }
+});
+
+test('a first visit fetches each file once, the manifest and its icons load, the tab shows the icon', async () => {
+  // A server of its own, which no other visit asks.
+  const server = await serveSite();
+  const { page, errors } = await visit(site.browser, server.address);
+  await toMainMenu(page);
+  await page.evaluate(() => navigator.serviceWorker.ready);
+  const requests = server.requests;
+  const counts = new Map();
+  for (const path of requests) counts.set(path, (counts.get(path) ?? 0) + 1);
+  const twice = [...counts].filter(([, count]) => count > 1);
+  assert.deepEqual(twice, [], requests.join(' '));
+  // The worker has the whole site: the program, the texts and the icons among it.
+  for (const path of ['/tasto.wasm', '/texts/ta001.txt', '/icon-512.png', '/manifest.webmanifest'])
+    assert.ok(counts.has(path), path);
+
+  const client = await page.createCDPSession();
+  const manifest = await client.send('Page.getAppManifest');
+  assert.deepEqual(manifest.errors, []);
+  const parsed = JSON.parse(manifest.data);
+  assert.equal(parsed.short_name, 'TASTO');
+  const sizes = await page.evaluate((icons) => Promise.all(icons.map(async (icon) => {
+    const image = new Image();
+    image.src = icon.src;
+    await image.decode();
+    return `${icon.sizes} ${image.naturalWidth}x${image.naturalHeight}`;
+  })), parsed.icons.filter((icon) => icon.type === 'image/png'));
+  assert.deepEqual(sizes, ['192x192 192x192', '512x512 512x512']);
+  const favicon = await page.$eval('link[rel=icon]', async (link) => {
+    const response = await fetch(link.href);
+    return `${response.status} ${response.headers.get('content-type')}`;
+  });
+  assert.equal(favicon, '200 image/svg+xml');
+  assert.deepEqual(errors, []);
+  server.stop();
+});
+
+test('at a normal end the closing screen stays under the button that starts the program again', async () => {
+  const { page, errors } = await site.visit();
+  await toMainMenu(page);
+  await page.keyboard.type('i');
+  await waitForText(page, 'Hvala Vam što ste koristili program "TASTO" !');
+  await page.keyboard.press('Enter');
+  await page.waitForSelector('#restart:not([hidden])');
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'restart');
+  assert.equal(await page.evaluate(() => document.body.dataset.exitCode), '0');
+  const rows = await screenRows(page);
+  assert.match(rows[6], /Hvala Vam što ste koristili program "TASTO" !/);
+  assert.match(rows[0], /< TASTO - verzija 1\.0 >/);
+
+  await page.keyboard.press('Enter');
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  assert.deepEqual(errors, []);
 });
