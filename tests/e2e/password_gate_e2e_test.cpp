@@ -36,6 +36,37 @@ std::string wholeRow(std::string_view utf8) {
 
 const char* const prompt = " Unesite korisničku lozinku: ";
 
+// The prompt stands at the top left of a screen centred in a larger terminal, the cursor
+// shown after it. A resize repaints the whole screen at its new place, the cursor after the
+// stars typed so far, from wherever the terminal's cursor was.
+TEST(PasswordGateEndToEnd, ACentredPromptIsRepaintedWholeWithItsCursorAfterAResize) {
+    WorkingDirectory dir;
+    storePassword(dir.path(), "tajna");
+    PtyOptions options;
+    options.columns = 100;
+    options.rows = 30;
+    PtySession run(dir.path(), options);
+    ASSERT_TRUE(run.waitForText(11, 3, prompt)) << run.output();
+    run.send("taj");
+    ASSERT_TRUE(run.waitForText(11, 3, std::string(prompt) + "***"));
+    const int promptColumns = static_cast<int>(glyphCount(prompt));
+    EXPECT_TRUE(run.screen().cursorVisible());
+    EXPECT_EQ(run.screen().cursorColumn(), 11 + promptColumns + 3);
+    EXPECT_EQ(run.screen().cursorRow(), 3);
+
+    run.resize(90, 27);
+    ASSERT_TRUE(run.waitForText(6, 2, std::string(prompt) + "***")) << run.output();
+    for (int row = 1; row <= 27; ++row)
+        EXPECT_EQ(run.screen().text(1, row, 5), "     ") << "left of the screen, row " << row;
+    EXPECT_EQ(run.screen().text(1, 3, 90), std::string(90, ' ')) << "the old prompt's row";
+    EXPECT_TRUE(run.screen().cursorVisible());
+    EXPECT_EQ(run.screen().cursorColumn(), 6 + promptColumns + 3);
+    EXPECT_EQ(run.screen().cursorRow(), 2);
+    run.send("na\r");
+    EXPECT_TRUE(run.waitUntil([](const VtermScreen& s) { return titleShownAt(s, 5, 1); }))
+        << run.output();
+}
+
 TEST(PasswordGateEndToEnd, AWrongPasswordLeavesBothLinesInTheTerminal) {
     WorkingDirectory dir;
     storePassword(dir.path(), "tajna");
