@@ -18,6 +18,9 @@ const lockName = 'tasto-journal';
 const faults = ['cannotOpen', 'locked', 'notADatabase', 'damaged', 'newerSchema',
   'notAJournal', 'diskFull', 'failed'];
 
+// journalSetName's answer for a name the journal does not take.
+const refusedName = -1;
+
 export class JournalError extends Error {
   constructor(fault, detail) {
     super(`${fault}: ${detail}`);
@@ -123,6 +126,28 @@ class JournalModule {
     return this.module.ccall('journalText', 'string', [], []);
   }
 
+  // Counts what the other journal's bytes added and what was here already.
+  merge(bytes) {
+    this.#check(this.#withBytes('journalMerge', bytes));
+    return {
+      added: this.module.ccall('journalAdded', 'number', [], []),
+      alreadyThere: this.module.ccall('journalAlreadyThere', 'number', [], []),
+    };
+  }
+
+  name() {
+    this.#check(this.module.ccall('journalName', 'number', [], []));
+    return this.module.ccall('journalText', 'string', [], []);
+  }
+
+  // False for a name the journal does not take.
+  setName(name) {
+    const code = this.module.ccall('journalSetName', 'number', ['string'], [name]);
+    if (code === refusedName) return false;
+    this.#check(code);
+    return true;
+  }
+
   bytes() {
     this.#check(this.module.ccall('journalTakeBytes', 'number', [], []));
     const at = this.module.ccall('journalData', 'number', [], []);
@@ -140,6 +165,11 @@ function underLock(work) {
 
 // What a fault of the storage or of the module is to the learner.
 function reasonOf(error) {
+  if (error instanceof JournalError && error.ofFile) {
+    if (error.fault === 'newerSchema') return tr('it was written by a newer TASTO');
+    if (error.fault === 'damaged') return tr('it is damaged');
+    if (['notADatabase', 'notAJournal'].includes(error.fault)) return tr('it is no TASTO journal');
+  }
   if (error instanceof JournalError) {
     if (error.fault === 'newerSchema') return tr('the journal kept here was written by a newer TASTO');
     if (['notADatabase', 'damaged', 'notAJournal'].includes(error.fault))
@@ -212,14 +242,32 @@ export class Journal {
     });
   }
 
-  // The report's page for what is stored, or '' where no exercise is.
+  // The report's page for what is stored, or '' where no exercise is, and the learner's
+  // name.
   report(heading) {
     return this.#queue(async () => {
       const [module, bytes] = await Promise.all([this.#loaded(), this.#storage.read()]);
-      if (bytes.length === 0) return '';
+      if (bytes.length === 0) return { page: '', name: '' };
       module.open(bytes);
-      return module.report(heading);
+      return { page: module.report(heading), name: module.name() };
     });
+  }
+
+  // Brings in the exercises of another journal file, each once. A file that is no
+  // journal, or is damaged, throws a JournalError marked `ofFile`, and nothing changes.
+  merge(file) {
+    return this.#queue(() => this.#change((module) => {
+      try {
+        return module.merge(file);
+      } catch (error) {
+        throw Object.assign(error, { ofFile: true });
+      }
+    }));
+  }
+
+  // False, and nothing changed, for a name the journal does not take.
+  setName(name) {
+    return this.#queue(() => this.#change((module) => module.setName(name)));
   }
 
   // The stored file as it is, whole: the bytes of the last stored change.

@@ -1,6 +1,6 @@
 // "Napredak": the button below the screen and the view it opens over the screen, with the
-// report of `tasto stats --html` made by the journal module, and the journal handed over:
-// downloaded as the terminal's file, erased. Escape or the button again goes back to the
+// report of `tasto stats --html` made by the journal module, the learner's name, and the
+// journal handed over: downloaded as the terminal's file, another brought in, erased. Escape or the button again goes back to the
 // screen. Under the screen, one line says when progress is not being kept, and why.
 
 import { chooseLanguage, languageInUse, languages, onLanguageChange, tr } from './messages.js';
@@ -25,7 +25,15 @@ export class ProgressView {
 
     this.title = element('h2', { id: 'progress-title', tabIndex: -1 });
     this.download = element('button', { type: 'button', id: 'journal-download' });
+    this.upload = element('button', { type: 'button', id: 'journal-upload' });
+    this.uploadFile = element('input', { type: 'file', id: 'journal-file', hidden: true });
     this.erase = element('button', { type: 'button', id: 'journal-erase' });
+    this.nameLabel = element('label', { htmlFor: 'learner-name' });
+    this.name = element('input', { type: 'text', id: 'learner-name', maxLength: 60,
+      autocomplete: 'name' });
+    this.saveName = element('button', { type: 'submit', id: 'learner-name-save' });
+    this.nameForm = element('form', { className: 'name' },
+      [this.nameLabel, this.name, this.saveName]);
     this.languageLabel = element('label', { htmlFor: 'page-language' });
     this.language = element('select', { id: 'page-language' },
       languages.map(({ code, name }) => element('option', { value: code, textContent: name })));
@@ -40,8 +48,10 @@ export class ProgressView {
       element('header', {}, [
         this.title,
         element('div', { className: 'actions' }, [
-          this.download, this.erase, this.languageLabel, this.language, this.close,
+          this.download, this.upload, this.uploadFile, this.erase, this.languageLabel,
+          this.language, this.close,
         ]),
+        this.nameForm,
         this.message,
       ]),
       this.empty,
@@ -54,7 +64,17 @@ export class ProgressView {
     this.button.addEventListener('click', () => (this.isOpen ? this.hide() : this.show()));
     this.close.addEventListener('click', () => this.hide());
     this.download.addEventListener('click', () => this.#download());
+    this.upload.addEventListener('click', () => this.uploadFile.click());
+    this.uploadFile.addEventListener('change', () => {
+      const [file] = this.uploadFile.files;
+      this.uploadFile.value = '';
+      if (file) this.#bringIn(file);
+    });
     this.erase.addEventListener('click', () => this.#erase());
+    this.nameForm.addEventListener('submit', (event) => {
+      event.preventDefault();
+      this.#setName(this.name.value);
+    });
     this.language.addEventListener('change', () => chooseLanguage(this.language.value));
     this.report.addEventListener('load', () =>
       this.report.contentWindow?.addEventListener('keydown', (event) => this.#onKey(event)));
@@ -76,7 +96,10 @@ export class ProgressView {
     this.button.textContent = tr('Progress');
     this.title.textContent = tr('Progress');
     this.download.textContent = tr('Download the journal');
+    this.upload.textContent = tr('Bring in a journal');
     this.erase.textContent = tr('Erase the journal');
+    this.nameLabel.textContent = tr("Learner's name");
+    this.saveName.textContent = tr('Save the name');
     this.languageLabel.textContent = tr('Language');
     this.language.value = languageInUse();
     this.close.textContent = tr('Back to the screen (Esc)');
@@ -111,7 +134,8 @@ export class ProgressView {
   async #showReport() {
     this.view.setAttribute('aria-busy', 'true');
     try {
-      const page = await this.journal.report(tr('The journal of this browser'));
+      const { page, name } = await this.journal.report(tr('The journal of this browser'));
+      this.name.value = name;
       this.empty.hidden = page !== '';
       this.report.hidden = page === '';
       this.download.disabled = page === '';
@@ -139,6 +163,30 @@ export class ProgressView {
       this.message.textContent = tr('The journal is saved as journal.sqlite3: the terminal edition reads it with TASTO_JOURNAL=journal.sqlite3 tasto stats.');
     } catch (error) {
       this.message.textContent = tr('The journal cannot be downloaded: {1}.', this.journal.reasonOf(error));
+    }
+  }
+
+  async #bringIn(file) {
+    try {
+      const { added, alreadyThere } = await this.journal.merge(
+        new Uint8Array(await file.arrayBuffer()));
+      await this.#showReport();
+      this.message.textContent = added
+        ? tr('Exercises brought in from {1}: {2} (already here: {3}).', file.name, added, alreadyThere)
+        : tr('Nothing new in {1}: its exercises are here already.', file.name);
+    } catch (error) {
+      this.message.textContent = tr('{1} is not brought in: {2}.', file.name,
+        this.journal.reasonOf(error));
+    }
+  }
+
+  async #setName(name) {
+    try {
+      const taken = await this.journal.setName(name);
+      this.message.textContent = taken ? tr('The name is saved.')
+        : tr('The name is not saved: at most 60 letters, without control characters.');
+    } catch (error) {
+      this.message.textContent = tr('The name is not saved: {1}.', this.journal.reasonOf(error));
     }
   }
 

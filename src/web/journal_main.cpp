@@ -4,7 +4,8 @@
 // and takes the new bytes back to store; one journal is open at a time.
 //
 // Every call that can fail answers 0 when it went well, else 1 plus the JournalFault of
-// what went wrong, whose own words journalDetail() gives.
+// what went wrong, whose own words journalDetail() gives; journalSetName answers
+// refusedName for a name the journal does not take.
 
 #include <emscripten.h>
 
@@ -19,6 +20,8 @@
 #include "dos/exercise_record_codec.h"
 #include "i18n/messages.h"
 #include "journal/journal_image.h"
+#include "journal/journal_merge.h"
+#include "journal/learner_name.h"
 #include "journal/stats_html.h"
 #include "journal/stats_summary.h"
 
@@ -30,6 +33,9 @@ std::optional<JournalImage> journal;
 std::string faultDetail;
 std::vector<uint8_t> bytesOut;
 std::string textOut;
+MergeCounts merged;
+
+constexpr int refusedName = -1;
 
 std::span<const uint8_t> bytesAt(const uint8_t* bytes, int size) {
     return {bytes, static_cast<std::size_t>(size)};
@@ -100,6 +106,39 @@ EMSCRIPTEN_KEEPALIVE int journalReport(const char* heading) {
         writeHtmlReport(page, {heading, "", today, ""}, summary, journal->database(), everything);
         textOut = page.str();
     });
+}
+
+// Brings in the exercises of another journal file that were not in the open one, each
+// once; journalAdded() and journalAlreadyThere() count them. The open journal is left as
+// it was for a file that is no journal, is newer or is damaged.
+EMSCRIPTEN_KEEPALIVE int journalMerge(const uint8_t* bytes, int size) {
+    if (!journal) return noJournalOpen();
+    return attempt([&] {
+        Database other = Database::inMemory(bytesAt(bytes, size));
+        merged = mergeJournal(journal->database(), other);
+    });
+}
+
+EMSCRIPTEN_KEEPALIVE double journalAdded() {
+    return static_cast<double>(merged.added);
+}
+
+EMSCRIPTEN_KEEPALIVE double journalAlreadyThere() {
+    return static_cast<double>(merged.alreadyThere);
+}
+
+// The learner's name into journalText().
+EMSCRIPTEN_KEEPALIVE int journalName() {
+    if (!journal) return noJournalOpen();
+    return attempt([] { textOut = learnerName(journal->database()); });
+}
+
+// An empty name clears it.
+EMSCRIPTEN_KEEPALIVE int journalSetName(const char* typed) {
+    if (!journal) return noJournalOpen();
+    std::optional<std::string> name = acceptedLearnerName(typed);
+    if (!name) return refusedName;
+    return attempt([&] { setLearnerName(journal->database(), *name); });
 }
 
 // The open journal's file as bytes, into journalData() and journalSize().

@@ -4,7 +4,7 @@
 
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, rmSync } from 'node:fs';
+import { mkdtempSync, readFileSync, readdirSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { after, before, test } from 'node:test';
@@ -143,6 +143,54 @@ test('the downloaded journal is one the terminal edition reads as its own', asyn
   assert.equal(field('kind'), 'drill');
   assert.equal(field('errors'), '1');
   assert.equal(field('keys'), String(drillPositions));
+  assert.deepEqual(errors, []);
+});
+
+// A journal as the terminal edition writes it: the version-1 fixture merged into a fresh
+// one by `tasto stats --merge`.
+function terminalJournal() {
+  const older = join(downloads, 'older.sqlite3');
+  const terminal = join(downloads, 'terminal.sqlite3');
+  execFileSync('sqlite3', [older], {
+    input: readFileSync(join(sourceDirectory, 'tests/journal/fixtures/journal-v1.sql')) });
+  execFileSync(terminalProgram, ['stats', '--merge', older],
+    { env: { ...process.env, TASTO_JOURNAL: terminal } });
+  return { older, terminal };
+}
+
+async function bringIn(page, file) {
+  const input = await page.$('#journal-file');
+  await page.$eval('#progress-message', (message) => { message.textContent = ''; });
+  await input.uploadFile(file);
+  await page.waitForFunction(() => document.querySelector('#progress-message').textContent !== '');
+  return page.$eval('#progress-message', (message) => message.textContent);
+}
+
+test('a terminal journal brought in twice adds its exercises once; what is no journal is refused', async () => {
+  const { page, errors } = await visit(browser, server.address);
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  const { older, terminal } = terminalJournal();
+  const notAJournal = join(downloads, 'notes.sqlite3');
+  writeFileSync(notAJournal, 'id,finished\n1,2026-12-22\n');
+
+  await openProgress(page);
+  assert.match(await bringIn(page, terminal), /terminal\.sqlite3: 4 /);
+  await keepScreenshot(page, 'progress-brought-in.png');
+  const once = await exercisesShown(page);
+  assert.equal(once.length, 4);
+  assert.match(await bringIn(page, terminal), /nema ništa novo/);
+  assert.match(await bringIn(page, older), /nema ništa novo/);
+  assert.match(await bringIn(page, notAJournal), /nije učitana: nije dnevnik programa TASTO/);
+  assert.deepEqual(await exercisesShown(page), once);
+
+  // The learner's name is kept in the journal, shown again when the view opens.
+  await page.type('#learner-name', 'Ana Horvat');
+  await page.click('#learner-name-save');
+  await page.waitForFunction(() => document.querySelector('#progress-message').textContent
+    === 'Ime je spremljeno.');
+  await page.keyboard.press('Escape');
+  await openProgress(page);
+  assert.equal(await page.$eval('#learner-name', (field) => field.value), 'Ana Horvat');
   assert.deepEqual(errors, []);
 });
 
