@@ -152,6 +152,11 @@ Database Database::open(const std::string& path, Access access,
     if (result != SQLITE_OK) throwSqliteError(handle, result);
     sqlite3_extended_result_codes(handle, 1);
     sqlite3_busy_timeout(handle, static_cast<int>(busyTimeout.count()));
+    // A journal is read through once, by the check at the first open of a run or by a
+    // report, and written a row at a time: a page cache of 128 kB serves both as well as
+    // SQLite's 2 MB, which the check of a large journal would otherwise fill for the rest
+    // of the practice.
+    database.execute("PRAGMA cache_size = -128");
     return database;
 }
 
