@@ -146,6 +146,9 @@ TEST(StatsCsv, QuotesWhatNeedsIt) {
     EXPECT_EQ(csvField("a,b"), "\"a,b\"");
     EXPECT_EQ(csvField("say \"hi\""), "\"say \"\"hi\"\"\"");
     EXPECT_EQ(csvField("two\r\nlines"), "\"two\r\nlines\"");
+    // A lone CR ends a record for many readers: quoted, it is the field's own.
+    EXPECT_EQ(csvField("lone\rCR"), "\"lone\rCR\"");
+    EXPECT_EQ(csvField("lone\nLF"), "\"lone\nLF\"");
 }
 
 TEST_F(StatsExport, HtmlPageIsWellFormedAndHoldsTheCharts) {
@@ -217,6 +220,38 @@ TEST(StatsPage, StaysWithin2MegabytesAtAnySize) {
     EXPECT_EQ(document.count("//h:table[@id='substitutions']/h:tr"), 1 + 200);
     EXPECT_NE(html.find("<p>14800 more, the rarer, are in the CSV of tasto stats --csv-keys.</p>"),
               std::string::npos);
+}
+
+// The keyboard as the page draws it, read from the page: a Croatian one, Z beside T and
+// Y beside X, and a space bar under the keys from C to the comma.
+TEST_F(StatsExport, HeatMapDrawsTheCroatianKeyboard) {
+    std::string page = directory.file("report.html");
+    ASSERT_EQ(runStats({"--html", page}, path).exitCode, 0);
+    XmlDocument document(test::fileBytes(page));
+    ASSERT_NE(document.document, nullptr);
+    struct Drawn {
+        double x, y, width;
+    };
+    auto key = [&](const std::string& label) {
+        std::string rect = "//s:svg[@id='keyboard']/s:g[@class='key'][starts-with(s:title, '" +
+                           label + ":')]/s:rect[1]/@";
+        std::vector<std::string> x = document.texts(rect + "x"), y = document.texts(rect + "y"),
+                                 width = document.texts(rect + "width");
+        EXPECT_EQ(x.size(), 1u) << label;
+        if (x.size() != 1 || y.size() != 1 || width.size() != 1) return Drawn{0, 0, 0};
+        return Drawn{std::stod(x[0]), std::stod(y[0]), std::stod(width[0])};
+    };
+    Drawn t = key("T"), z = key("Z"), u = key("U"), x = key("X"), y = key("Y"), a = key("A");
+    EXPECT_EQ(z.y, t.y);
+    EXPECT_GT(z.x, t.x);
+    EXPECT_LT(z.x, u.x);
+    EXPECT_EQ(y.y, x.y);
+    EXPECT_LT(y.x, x.x);
+    EXPECT_GT(y.y, a.y);
+    Drawn space = key("space"), c = key("C"), comma = key(",");
+    EXPECT_GT(space.y, y.y);
+    EXPECT_NEAR(space.x, c.x, c.width / 2);
+    EXPECT_NEAR(space.x + space.width, comma.x + comma.width, comma.width / 2);
 }
 
 // The heat map's keyboard is drawn in the colours the finger chart shows.

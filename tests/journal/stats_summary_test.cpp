@@ -91,6 +91,26 @@ TEST(RateSeries, TakesTheSmallestPeriodThatFits) {
               (std::vector<std::optional<double>>{100, std::nullopt, std::nullopt, 100}));
 }
 
+// A bar for every day: the end of February is the 28th, the 29th in a leap year, and
+// not in 2100, which is no leap year.
+TEST(RateSeries, DaysAcrossTheEndOfFebruary) {
+    struct Case {
+        std::vector<std::string> days;
+        std::size_t bars;
+    };
+    const Case cases[] = {
+        {{"2027-02-27", "2027-03-01"}, 3}, {{"2028-02-28", "2028-03-01"}, 3},
+        {{"2028-02-29", "2028-03-01"}, 2}, {{"2100-02-28", "2100-03-01"}, 2},
+        {{"2000-02-28", "2000-03-01"}, 3}, {{"2026-12-31", "2027-01-01"}, 2},
+    };
+    for (const Case& c : cases) {
+        RateSeries series = rateSeries(summaryOf(c.days, 40, 200), 70);
+        EXPECT_EQ(series.unit, "day") << c.days.front();
+        EXPECT_EQ(series.bars.size(), c.bars) << c.days.front();
+        EXPECT_EQ(series.bars.back(), 200.0) << c.days.front();
+    }
+}
+
 // The scale's top is the highest bar rounded up to tens, and 10 for bars of nothing.
 TEST(RateSeries, ScaleTopsReadWell) {
     struct Case {
