@@ -59,24 +59,17 @@ async function openProgress(page) {
     && !document.querySelector('#progress').hidden);
 }
 
-// The report's tables as rows of cell texts, by the heading above each.
+// The report's tables as rows of cell texts, by their ids.
 function reportTables(page) {
-  return page.$eval('#progress-report', (frame) => {
-    const tables = {};
-    for (const table of frame.contentDocument.querySelectorAll('table')) {
-      let heading = table.previousElementSibling;
-      while (heading && !/^H[1-6]$/.test(heading.tagName)) heading = heading.previousElementSibling;
-      tables[heading?.textContent ?? ''] = Array.from(table.rows,
-        (row) => Array.from(row.cells, (cell) => cell.textContent));
-    }
-    return tables;
-  });
+  return page.$eval('#progress-report', (frame) => Object.fromEntries(
+    Array.from(frame.contentDocument.querySelectorAll('table[id]'), (table) => [table.id,
+      Array.from(table.rows, (row) => Array.from(row.cells, (cell) => cell.textContent))])));
 }
 
 async function exercisesShown(page) {
   await openProgress(page);
   if (await page.$eval('#progress-report', (frame) => frame.hidden)) return [];
-  return (await reportTables(page))['Every exercise'].slice(1);
+  return (await reportTables(page)).exercises.slice(1);
 }
 
 test('a drill with one error shows in Napredak with its rate, after a reload and without a network', async () => {
@@ -94,13 +87,11 @@ test('a drill with one error shows in Napredak with its rate, after a reload and
   await openProgress(page);
   await keepScreenshot(page, 'progress.png');
   const tables = await reportTables(page);
-  const [exercise] = tables['Every exercise'].slice(1);
+  const [exercise] = tables.exercises.slice(1);
   assert.equal(exercise[2], 'Samo mala slova');
   assert.equal(exercise[4], '1');
-  const rates = tables['Keys per minute, each exercise'] ?? [];
-  assert.ok(exercise.includes(shownRate) || rates.flat().includes(shownRate),
-    `${shownRate} in ${exercise}`);
-  const instead = tables['Keys typed instead'].slice(1);
+  assert.ok(exercise.includes(shownRate), `${shownRate} in ${exercise}`);
+  const instead = tables.substitutions.slice(1);
   assert.deepEqual(instead, [[expected[4], wrong, '1']]);
 
   // Escape goes back to the screen, which has the keys again.
