@@ -1,8 +1,9 @@
 // The journal measured as the program uses it: the time one more exercise adds to the end
 // of an exercise (SQLite on the disk of the build directory, not a RAM disk), and the
 // built `tasto stats` reading a journal of 100,000 exercises, in wall time and in the
-// largest resident memory. `tasto stats` on an empty journal runs beside it, the floor
-// of starting a process and opening a file.
+// largest resident memory, and the size of the page `tasto stats --html` writes of it.
+// `tasto stats` on an empty journal runs beside it, the floor of starting a process and
+// opening a file.
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -32,6 +33,7 @@ constexpr int statsRuns = 7;
 constexpr double recordTargetMs = 1.0;
 constexpr double statsTargetSeconds = 0.3;
 constexpr double statsTargetMegabytes = 30;
+constexpr double pageTargetMegabytes = 2;
 
 const char* verdict(bool met) {
     return met ? "met" : "NOT MET";
@@ -279,6 +281,13 @@ int run() {
         std::printf("  tasto stats%s: %.3f s, %.1f MB\n", shown.c_str(), other.seconds,
                     other.megabytes);
     }
+    // The page the last run wrote, of every exercise of the journal.
+    double pageMegabytes =
+        static_cast<double>(std::filesystem::file_size(directory / "page.html")) / (1024 * 1024);
+    bool pageMet = pageMegabytes <= pageTargetMegabytes;
+    failures += !pageMet;
+    std::printf("the page of %d exercises: %.2f MB (target at most %.0f MB): %s\n", journalSize,
+                pageMegabytes, pageTargetMegabytes, verdict(pageMet));
     std::error_code ignored;
     if (!std::getenv("TASTO_BENCH_KEEP")) std::filesystem::remove_all(directory, ignored);
     return failures == 0 ? 0 : 1;
