@@ -1,24 +1,31 @@
 // The program's signals through Web Audio. A browser lets a page sound only after a user's
-// gesture, so the audio starts on the first key; before that the program's signals keep
-// their timing in silence.
+// gesture, so the audio is let in on the first key; before that the program's signals keep
+// their timing in silence. A running audio context costs the browser CPU even in silence,
+// so it runs only while a signal plays.
 
 export class Sound {
   constructor() {
     this.context = null;
+    this.allowed = false;
+    // Signals still sounding.
+    this.playing = 0;
   }
 
-  // Called on every key until the audio runs.
+  // Called on every key until the page may sound.
   start() {
-    if (this.context?.state === 'running') return;
+    if (this.allowed) return;
     const AudioContext = window.AudioContext ?? window.webkitAudioContext;
     if (!AudioContext) return;
     this.context ??= new AudioContext();
-    this.context.resume().catch(() => {});
+    this.context.resume().then(() => {
+      this.allowed = true;
+      this.suspendWhenSilent();
+    }).catch(() => {});
   }
 
   // 0 while the page may not sound.
   sampleRate() {
-    return this.context?.state === 'running' ? this.context.sampleRate : 0;
+    return this.allowed ? this.context.sampleRate : 0;
   }
 
   // 16-bit samples at sampleRate(), played at once; the program waits their time itself.
@@ -29,6 +36,16 @@ export class Sound {
     const source = this.context.createBufferSource();
     source.buffer = buffer;
     source.connect(this.context.destination);
+    ++this.playing;
+    source.onended = () => {
+      --this.playing;
+      this.suspendWhenSilent();
+    };
+    this.context.resume().catch(() => {});
     source.start();
+  }
+
+  suspendWhenSilent() {
+    if (this.playing === 0) this.context.suspend().catch(() => {});
   }
 }

@@ -1,9 +1,11 @@
 // The browser edition's figures: the size of what a visit loads, the time to the first
 // drawn screen in headless chromium, the main thread's time per key in a drill, and the
-// main thread's time while the page waits. Each figure stands beside a floor measured in
-// the same run: a key typed into a plain text field of the same browser.
+// time the page costs while it waits. The key and the idle menu stand beside floors
+// measured in the same run, in turns: a key typed into a plain text field of the same
+// browser, and a blank page, whose CPU is counted over every process of the browser.
 
 import { readFileSync, readdirSync, statSync } from 'node:fs';
+import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import {
@@ -86,52 +88,46 @@ async function firstFrameTimes(browser, address) {
 }
 
 // Keys 1 to 34 of a lowercase drill, each typed once the last one has been drawn: the
-// pointer on row 9 stands under the next position.
+// pointer on row 9 stands under the next position. Main-thread milliseconds a key.
 async function drillKeyTime(browser, address) {
-  const times = [];
-  for (let run = 0; run < runs; ++run) {
-    const { context, page } = await visit(browser, address);
-    await waitForText(page, 'Program za učenje');
-    await page.keyboard.press('Enter');
-    await waitForText(page, '< Vježbe >');
-    await page.keyboard.type('s');
-    await waitForText(page, '< Samo mala slova >');
-    await page.keyboard.press('Space');
-    await waitForText(page, 'Iza svaka 3 znaka');
-    const dealt = [...(await textAt(page, 1, 8, 80))];
-    const keys = 34;
-    const spent = await mainThreadClock(page);
-    for (let position = 1; position <= keys; ++position) {
-      await typeCharacters(page, dealt[2 * position + 2]);
-      await page.waitForFunction((column) => {
-        const row = document.querySelectorAll('#screen .row')[8];
-        return row.children[column - 1].textContent === '▲';
-      }, { polling: 'mutation' }, 2 * position + 5);
-    }
-    times.push((await spent()) / keys);
-    await context.close();
+  const { context, page } = await visit(browser, address);
+  await waitForText(page, 'Program za učenje');
+  await page.keyboard.press('Enter');
+  await waitForText(page, '< Vježbe >');
+  await page.keyboard.type('s');
+  await waitForText(page, '< Samo mala slova >');
+  await page.keyboard.press('Space');
+  await waitForText(page, 'Iza svaka 3 znaka');
+  const dealt = [...(await textAt(page, 1, 8, 80))];
+  const keys = 34;
+  const spent = await mainThreadClock(page);
+  for (let position = 1; position <= keys; ++position) {
+    await typeCharacters(page, dealt[2 * position + 2]);
+    await page.waitForFunction((column) => {
+      const row = document.querySelectorAll('#screen .row')[8];
+      return row.children[column - 1].textContent === '▲';
+    }, { polling: 'mutation' }, 2 * position + 5);
   }
-  return median(times);
+  const perKey = (await spent()) / keys;
+  await context.close();
+  return perKey;
 }
 
 async function floorKeyTime(browser) {
-  const times = [];
-  for (let run = 0; run < runs; ++run) {
-    const context = await browser.createBrowserContext();
-    const page = await context.newPage();
-    await page.setContent('<textarea autofocus></textarea>');
-    await page.focus('textarea');
-    const keys = 34;
-    const spent = await mainThreadClock(page);
-    for (let key = 0; key < keys; ++key) {
-      await typeCharacters(page, 'a');
-      await page.waitForFunction((length) => document.querySelector('textarea').value.length === length,
-        { polling: 'mutation' }, key + 1);
-    }
-    times.push((await spent()) / keys);
-    await context.close();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setContent('<textarea autofocus></textarea>');
+  await page.focus('textarea');
+  const keys = 34;
+  const spent = await mainThreadClock(page);
+  for (let key = 0; key < keys; ++key) {
+    await typeCharacters(page, 'a');
+    await page.waitForFunction((length) => document.querySelector('textarea').value.length === length,
+      { polling: 'mutation' }, key + 1);
   }
-  return median(times);
+  const perKey = (await spent()) / keys;
+  await context.close();
+  return perKey;
 }
 
 // Main-thread milliseconds per second of waiting on a screen, over five seconds.
@@ -143,6 +139,47 @@ async function idleTime(browser, address, reach) {
   const spent = await mainThreadClock(page);
   await sleep(5000);
   const perSecond = (await spent()) / 5;
+  await context.close();
+  return perSecond;
+}
+
+// CPU milliseconds used so far by the browser and every process it started (renderers,
+// the GPU and audio services, utilities), from /proc.
+const clockTicksPerSecond = Number(execFileSync('getconf', ['CLK_TCK']).toString());
+function browserCpuMs(browser) {
+  const parents = new Map();
+  const ticks = new Map();
+  for (const name of readdirSync('/proc')) {
+    if (!/^\d+$/.test(name)) continue;
+    try {
+      // The command may hold blanks and brackets: the fields follow its last ')'.
+      const stat = readFileSync(`/proc/${name}/stat`, 'utf8');
+      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+      parents.set(Number(name), Number(fields[1]));
+      ticks.set(Number(name), Number(fields[11]) + Number(fields[12]));
+    } catch {
+      // gone meanwhile
+    }
+  }
+  const root = browser.process().pid;
+  const inBrowser = (pid) => {
+    for (let at = pid; at > 1; at = parents.get(at) ?? 0) if (at === root) return true;
+    return false;
+  };
+  let total = 0;
+  for (const [pid, used] of ticks) if (inBrowser(pid)) total += used;
+  return (total * 1000) / clockTicksPerSecond;
+}
+
+// CPU milliseconds a second of the whole browser while one page waits, over ten seconds:
+// /proc counts in hundredths of a second.
+async function browserIdleCpu(browser, open) {
+  const { context, page } = await open();
+  await sleep(1000);
+  const before = browserCpuMs(browser);
+  await sleep(10000);
+  const perSecond = (browserCpuMs(browser) - before) / 10;
+  await page.close();
   await context.close();
   return perSecond;
 }
@@ -163,15 +200,42 @@ try {
   report('first drawn screen, first visit', first.cold, ms(first.cold), '< 1000 ms', first.cold < 1000);
   report('first drawn screen, second visit', first.warm, ms(first.warm), '< 500 ms', first.warm < 500);
 
-  const perKey = await drillKeyTime(browser, server.address);
-  const floor = await floorKeyTime(browser);
-  report('main thread per key in a drill', perKey, `${ms(perKey)} (${(perKey / floor).toFixed(1)}x a text field's ${ms(floor)})`,
-    '< 8 ms', perKey < 8);
+  // In turns, so that the machine's load falls on both alike.
+  const drill = [];
+  const field = [];
+  for (let run = 0; run < runs; ++run) {
+    drill.push(await drillKeyTime(browser, server.address));
+    field.push(await floorKeyTime(browser));
+  }
+  const keyRatio = median(drill.map((time, run) => time / field[run]));
+  report('main thread per drill key, against a text field', keyRatio,
+    `${keyRatio.toFixed(2)}x (${ms(median(drill))} against ${ms(median(field))})`, '<= 1.5x', keyRatio <= 1.5);
 
   const toMenu = async (page) => {
     await page.keyboard.press('Enter');
     await waitForText(page, '< Vježbe >');
   };
+  // The menu reached with a key, which lets the page's audio in, as a learner's would.
+  const blank = [];
+  const idleMenu = [];
+  for (let run = 0; run < Math.min(runs, 3); ++run) {
+    blank.push(await browserIdleCpu(browser, async () => {
+      const context = await browser.createBrowserContext();
+      const page = await context.newPage();
+      await page.setContent('<!doctype html><title>blank</title>');
+      return { context, page };
+    }));
+    idleMenu.push(await browserIdleCpu(browser, async () => {
+      const visited = await visit(browser, server.address);
+      await waitForText(visited.page, 'Program za učenje');
+      await toMenu(visited.page);
+      return visited;
+    }));
+  }
+  const idleExtra = median(idleMenu.map((time, run) => time - blank[run]));
+  report('whole browser while the menu waits, beyond a blank page', idleExtra,
+    `${ms(idleExtra)} per s (${ms(median(idleMenu))} against ${ms(median(blank))})`, '<= 2 ms per s',
+    idleExtra <= 2);
   const menu = await idleTime(browser, server.address, toMenu);
   report('main thread while the menu waits', menu, `${ms(menu)} per s`, '< 1 ms per s', menu < 1);
   const clock = await idleTime(browser, server.address, async (page) => {
