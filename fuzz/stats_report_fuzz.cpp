@@ -17,9 +17,11 @@
 #include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dos/cp852.h"
 #include "fuzz_check.h"
+#include "journal/class_report.h"
 #include "journal/exercise_kinds.h"
 #include "journal/journal_schema.h"
 #include "journal/shown_text.h"
@@ -136,6 +138,16 @@ void runEverything(std::span<const uint8_t> input) {
         writeHtmlReport(page, heading, summary, journal, filter);
         checkPrintable(page.str(), "\t\r\n", "the page holds only characters XML allows");
         fuzzCheck(page.str().size() <= 2u << 20, "the page is at most 2 MB");
+        // Any text of the journal may be a learner's name or what is said of a file.
+        std::vector<LearnerLine> learners{
+            learnerLine("journal.sqlite3", summary.lastLocal, summary),
+            unreadLine(summary.firstLocal, summary.lastLocal)};
+        std::ostringstream classReport, classPage;
+        writeClassReport(classReport, {}, learners);
+        checkReport(classReport.str());
+        writeClassPage(classPage, {}, learners);
+        checkPrintable(classPage.str(), "\t\r\n",
+                       "the class page holds only characters XML allows");
         writeExercisesCsv(exercises, journal, filter);
         checkPrintable(exercises.str(), "\t\r\n", "the CSV holds only printable text");
         writeCharactersCsv(characters, journal, filter);
