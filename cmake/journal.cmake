@@ -53,6 +53,8 @@ target_compile_definitions(tasto_sqlite PRIVATE
 # SQLite's own code, not held to the project's warnings.
 target_compile_options(tasto_sqlite PRIVATE -w -Oz)
 target_link_libraries(tasto_journal PUBLIC tasto_core tasto_sqlite)
+# The page loads the journal's code over the network; its speed is of no concern.
+target_compile_options(tasto_journal PRIVATE -Oz)
 
 add_executable(tasto-journal ${CMAKE_SOURCE_DIR}/src/web/journal_main.cpp)
 target_link_libraries(tasto-journal PRIVATE tasto_journal)

@@ -112,6 +112,28 @@ test('a drill with one error shows in Napredak with its rate, after a reload and
   assert.deepEqual(errors, []);
 });
 
+test('a browser that stores nothing: practice goes on and a line says that progress is not kept', async () => {
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  await page.setViewport({ width: 1100, height: 760 });
+  // As in a private window that refuses the site's storage.
+  await page.evaluateOnNewDocument(() => {
+    indexedDB.open = () => { throw new DOMException('The user denied permission.', 'SecurityError'); };
+  });
+  await page.goto(server.address);
+  const expected = await startDrill(page);
+  await typeCharacters(page, withOneError(expected).keys);
+  await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
+  await page.waitForFunction(() => document.querySelector('#journal-note').textContent !== '');
+  assert.equal(await page.$eval('#journal-note', (note) => note.textContent),
+    'Napredak se ne čuva: ovaj preglednik stranici ne dopušta spremanje podataka.');
+  await keepScreenshot(page, 'progress-not-kept.png');
+  await page.keyboard.type('d');
+  await page.keyboard.press('Space');
+  await waitForText(page, 'Iza svaka 3 znaka stavite razmak');
+  await context.close();
+});
+
 test('the downloaded journal is one the terminal edition reads as its own', async () => {
   const { page, errors } = await visit(browser, server.address);
   const expected = await startDrill(page);
@@ -182,6 +204,16 @@ test('a terminal journal brought in twice adds its exercises once; what is no jo
   await page.keyboard.press('Escape');
   await openProgress(page);
   assert.equal(await page.$eval('#learner-name', (field) => field.value), 'Ana Horvat');
+
+  // English for a learner who picks it, the report too, and still after a reload.
+  await page.select('#page-language', 'en');
+  await page.waitForFunction(() => document.querySelector('#progress-button').textContent === 'Progress'
+    && !document.querySelector('#progress').hasAttribute('aria-busy'));
+  await keepScreenshot(page, 'progress-english.png');
+  await page.reload();
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  assert.equal(await page.$eval('#progress-button', (button) => button.textContent), 'Progress');
+  assert.equal(await page.evaluate(() => document.documentElement.lang), 'en');
   assert.deepEqual(errors, []);
 });
 
