@@ -68,6 +68,9 @@ target_link_options(tasto-journal PRIVATE
   -sENVIRONMENT=web
   -sFILESYSTEM=0
   -sALLOW_MEMORY_GROWTH
+  # A journal of a year is some hundred kilobytes: memory grows from 2 MB as it needs.
+  -sINITIAL_MEMORY=2MB
+  -sTOTAL_STACK=256KB
   -sDYNAMIC_EXECUTION=0
   -sEXPORTED_FUNCTIONS=_malloc,_free
   -sEXPORTED_RUNTIME_METHODS=ccall)
