@@ -85,6 +85,10 @@ LearnerLine learnerLine(const std::string& path, const std::string& learnerName,
     if (auto trend = rateTrend(summary))
         line.trend = std::round(trend->latest) - std::round(trend->before);
     line.weakest = practiceAdvice(summary, "").ownLetters;
+    std::size_t kept = std::min(classRatesKept, summary.latestRates.size());
+    for (auto rate = summary.latestRates.end() - static_cast<std::ptrdiff_t>(kept);
+         rate != summary.latestRates.end(); ++rate)
+        line.latestRates.push_back(rate->keysPerMinute);
     return line;
 }
 

@@ -32,7 +32,12 @@ struct LearnerLine {
     std::optional<double> trend;
     // As they are typed into the own letters drill.
     std::string weakest;
+    // The keys per minute of the latest exercises, at most classRatesKept, the earliest
+    // first: the page draws them.
+    std::vector<int64_t> latestRates;
 };
+
+inline constexpr std::size_t classRatesKept = 30;
 
 // The line of a journal that was read; `learnerName` is the one it keeps, maybe empty.
 LearnerLine learnerLine(const std::string& path, const std::string& learnerName,

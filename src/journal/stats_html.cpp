@@ -82,6 +82,7 @@ td.n, th.n { text-align: right; }
 svg { display: block; margin: 1em 0; }
 svg text { font-family: monospace; }
 .legend td { border: none; vertical-align: middle; }
+svg.rates { margin: 0; }
 kbd { font-family: monospace; font-size: 1.3em; background: #eee; padding: 0.1em 0.4em; }
 )";
 
@@ -541,6 +542,30 @@ void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const Jour
 
 namespace tasto {
 
+namespace {
+
+// The keys per minute of a learner's latest exercises as a line, from zero to the highest.
+std::string rateLine(const std::vector<int64_t>& rates) {
+    const double width = 120, height = 24;
+    int64_t highest = 1;
+    for (int64_t rate : rates) highest = std::max(highest, rate);
+    std::string points;
+    for (std::size_t i = 0; i < rates.size(); ++i) {
+        double x = rates.size() == 1
+                       ? width / 2
+                       : width * static_cast<double>(i) / static_cast<double>(rates.size() - 1);
+        double y = height - 2 -
+                   (height - 4) * static_cast<double>(rates[i]) / static_cast<double>(highest);
+        points += (points.empty() ? "" : " ") + number(x) + "," + number(y);
+    }
+    return "<svg class=\"rates\" xmlns=\"http://www.w3.org/2000/svg\" width=\"120\" "
+           "height=\"24\" role=\"img\" aria-label=\"" +
+           escaped(tr("keys per minute of the latest exercises")) + "\"><polyline points=\"" +
+           points + "\" fill=\"none\" stroke=\"#0000aa\" stroke-width=\"1.5\"/></svg>";
+}
+
+}  // namespace
+
 void writeClassPage(std::ostream& out, const ClassHeading& heading,
                     const std::vector<LearnerLine>& learners) {
     std::string title = counted(static_cast<int64_t>(learners.size()), "Class report, {1} journal",
@@ -555,11 +580,12 @@ void writeClassPage(std::ostream& out, const ClassHeading& heading,
     for (std::string_view column : {trLater("exercises"), trLater("time"), trLater("latest"),
                                     trLater("best"), trLater("right"), trLater("trend")})
         out << "<th class=\"n\">" << escaped(tr(column)) << "</th>";
-    out << "<th>" << escaped(tr("weakest")) << "</th></tr>\n";
+    out << "<th>" << escaped(tr("weakest")) << "</th><th>" << escaped(tr("lately"))
+        << "</th></tr>\n";
     for (const LearnerLine& learner : learners) {
         out << "<tr><td>" << escaped(learner.name) << "</td>";
         if (!learner.note.empty()) {
-            out << "<td colspan=\"7\">" << escaped(learner.note) << "</td></tr>\n";
+            out << "<td colspan=\"8\">" << escaped(learner.note) << "</td></tr>\n";
             continue;
         }
         out << "<td class=\"n\">" << learner.exercises << "</td><td class=\"n\">"
@@ -568,7 +594,8 @@ void writeClassPage(std::ostream& out, const ClassHeading& heading,
             << "</td><td class=\"n\">"
             << (learner.accuracy ? number(*learner.accuracy) + " %" : "—")
             << "</td><td class=\"n\">" << (learner.trend ? number(*learner.trend, "%+.0f") : "—")
-            << "</td><td><kbd>" << escaped(learner.weakest) << "</kbd></td></tr>\n";
+            << "</td><td><kbd>" << escaped(learner.weakest) << "</kbd></td><td>"
+            << rateLine(learner.latestRates) << "</td></tr>\n";
     }
     out << "</table>\n<p>" << escaped(classColumnsExplained()) << "</p>\n</body>\n</html>\n";
 }

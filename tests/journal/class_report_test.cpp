@@ -84,9 +84,15 @@ TEST_F(ClassFolder, TheSameAsAPage) {
     EXPECT_EQ(run.out, "");
     test::XmlDocument document(test::fileBytes(page));
     ASSERT_NE(document.document, nullptr) << "the page is not well-formed";
-    EXPECT_EQ(
-        document.texts("//h:table[@id='class']/h:tr[2]/h:td"),
-        (std::vector<std::string>{"Ana K.", "30", "6 min", "170", "170", "81.0 %", "+20", "čs"}));
+    EXPECT_EQ(document.texts("//h:table[@id='class']/h:tr[2]/h:td"),
+              (std::vector<std::string>{"Ana K.", "30", "6 min", "170", "170", "81.0 %", "+20",
+                                        "čs", ""}));
+    // The rates of the 30 exercises, the latest ten higher.
+    std::vector<std::string> points =
+        document.texts("//h:table[@id='class']/h:tr[2]/h:td[9]/s:svg/s:polyline/@points");
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(std::count(points[0].begin(), points[0].end(), ','), 30);
+    EXPECT_TRUE(points[0].ends_with("120.0,2.0")) << points[0];
     EXPECT_EQ(document.texts("//h:table[@id='class']/h:tr[3]/h:td"),
               (std::vector<std::string>{"notes.txt", "is not a SQLite database"}));
 }
