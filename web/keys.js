@@ -42,6 +42,25 @@ function usCharacterOf(code) {
   return usCharacters[code];
 }
 
+// The plain character of each physical key on the user's layout, where the browser tells
+// it (learnLayout); and whether Option makes characters, as on a Mac.
+let layout = null;
+const optionTypes = /Mac|iPhone|iPad/.test(globalThis.navigator?.platform ?? '');
+
+export async function learnLayout() {
+  layout = await globalThis.navigator?.keyboard?.getLayoutMap?.().catch(() => null) ?? null;
+}
+
+// Whether Alt (Option) made the key give a character other than its own, which is then
+// typed rather than a chord: where the layout is known, a character other than the key's
+// plain one; where not, on a Mac, one that is neither a letter or digit nor the key's US
+// character.
+function madeByOption(key, code) {
+  const plain = layout?.get(code);
+  if (plain !== undefined) return key.toLowerCase() !== plain.toLowerCase();
+  return optionTypes && !/^[a-z0-9]$/i.test(key) && key !== usCharacterOf(code);
+}
+
 function isCharacter(key) {
   return [...key].length === 1 && key >= ' ' && key !== '\x7f';
 }
@@ -63,6 +82,7 @@ export function dosKeyOf(event) {
     const held = (event.shiftKey ? 1 : 0) | (alt ? 2 : 0) | (ctrl ? 4 : 0);
     return extendedKeyBase + held * 256 + extendedKeys[key];
   }
+  if (alt && isCharacter(key) && madeByOption(key, event.code)) return key.codePointAt(0);
   if (alt) {
     if (!isCharacter(key) && !(key in controlKeys)) return null;
     const lower = key.toLowerCase();

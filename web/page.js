@@ -5,6 +5,7 @@ import createTasto from './tasto.js';
 import { Announcer } from './announcer.js';
 import { Journal } from './journal.js';
 import { Keyboard } from './keyboard.js';
+import { learnLayout } from './keys.js';
 import { useProgram } from './messages.js';
 import { ProgressView } from './progress.js';
 import { Screen, fitScreen } from './screen.js';
@@ -232,6 +233,7 @@ async function start() {
     fetch('texts/index.json').then((response) => response.json()),
     createTasto({ page }),
     document.fonts.load(`16px 'TASTO Mono'`),
+    learnLayout(),
   ]);
   directory = workingDirectory;
   siteTexts = new Set(texts.map((name) => `texts/${name}`));

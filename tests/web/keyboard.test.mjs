@@ -5,7 +5,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  drillPositions, siteForTests, startLowercaseDrill, textAt, toMainMenu, waitForText, wrongFor,
+  drillPositions, siteForTests, startLowercaseDrill, textAt, toMainMenu, waitForText,
+  wrongFor,
 } from './harness.mjs';
 
 const site = siteForTests();
@@ -121,4 +122,24 @@ test('Tab reaches the buttons outside typing and is a key in it; the page chord 
   await page.keyboard.press('Escape');
   await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
   assert.equal(await unload(), false);
+});
+
+// Option+C makes ç on a US layout: the character is typed; Alt+S makes no other character
+// and stays a chord, which the line input ignores.
+test('a character made with Alt or Option arrives as itself; other Alt chords stay chords', async () => {
+  const { page, errors } = await site.visit();
+  await toMainMenu(page);
+  await page.keyboard.type('c');
+  await waitForText(page, 'Unesite puno ime datoteke:');
+  const client = await page.createCDPSession();
+  const alt = 1;
+  for (const [code, key] of [['KeyC', 'ç'], ['KeyS', 's'], ['KeyA', 'å']]) {
+    await client.send('Input.dispatchKeyEvent',
+      { type: 'keyDown', modifiers: alt, code, key, text: key, unmodifiedText: key });
+    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers: alt, code, key });
+  }
+  await page.keyboard.type('x');
+  // å has no place in the screen's code page, and is dropped as a terminal would.
+  await waitForText(page, 'çx');
+  assert.deepEqual(errors, []);
 });
