@@ -68,7 +68,8 @@ void TextScreen::write(uint8_t code) {
 void TextScreen::write(std::string_view codes) {
     auto isControl = [](char c) { return c == 7 || c == 8 || c == 10 || c == 13; };
     while (!codes.empty()) {
-        auto room = static_cast<std::size_t>(window_.right - cursorColumn_ + 1);
+        // The cursor stands inside the window, so there is room for one glyph at least.
+        std::size_t room = static_cast<std::size_t>(window_.right - cursorColumn_) + 1;
         std::size_t glyphs = 0;
         while (glyphs < room && glyphs < codes.size() && !isControl(codes[glyphs])) ++glyphs;
         if (glyphs == 0) {
