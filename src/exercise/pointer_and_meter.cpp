@@ -1,5 +1,7 @@
 #include "exercise/pointer_and_meter.h"
 
+#include <algorithm>
+
 #include "exercise/exercise_time.h"
 #include "exercise/rate_bar.h"
 #include "exercise/rates.h"
@@ -7,6 +9,10 @@
 namespace tasto {
 
 namespace {
+
+// The stretch of the meter's row that each drawing clears.
+constexpr int meterBlankFrom = 9;
+constexpr int meterBlankTo = 68;
 
 constexpr uint8_t pointerTop = 30;     // ▲
 constexpr uint8_t pointerShaft = 179;  // │
@@ -30,11 +36,16 @@ void drawPointerAndMeter(const ExerciseStart& start, int pointerColumn, int prev
     setWindow(1, 1, 80, 25);
     int topRow = typedRow - 5;
     int meterRow = topRow + 2;
-    moveCursor(9, meterRow);
-    writeBlanks(60);
+    RateBar meter = exerciseMeter(meterRow);
+    bool meterShown = runState().settings.speedMeterOn;
+    int32_t rate = meterShown ? liveKeysPerMinute(keys, secondsSince(start)) : 0;
+    // The meter's row is blank from column 9 to 68 but for the pointer and the meter: the
+    // cells the bar is drawn over are left to it, and only those after it are blanked.
+    int blankFrom = meterShown ? std::max(meterBlankFrom, rateBarEnd(meter, rate)) : meterBlankFrom;
+    moveCursor(blankFrom, meterRow);
+    writeBlanks(meterBlankTo + 1 - blankFrom);
     drawPointer(pointerColumn, previousColumn, topRow);
-    if (runState().settings.speedMeterOn)
-        drawRateBar(exerciseMeter(meterRow), liveKeysPerMinute(keys, secondsSince(start)));
+    if (meterShown) drawRateBar(meter, rate);
 }
 
 }  // namespace

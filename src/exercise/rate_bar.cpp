@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string>
 #include <string_view>
 
 #include "screen/screenkit.h"
@@ -18,7 +19,19 @@ constexpr std::array<char, TextScreen::columns> fullBlocks = [] {
 }();
 constexpr std::string_view fadingShades = "\xb2\xb1\xb0";
 
+std::size_t blocksOf(const RateBar& bar, int32_t rate) {
+    return static_cast<std::size_t>(
+        std::max(0, std::min(rate, bar.largestRate) / bar.ratePerBlock));
+}
+
 }  // namespace
+
+int rateBarEnd(const RateBar& bar, int32_t rate) {
+    // The figure is "[", at least three digits and "]" from column 3.
+    int figureEnd = 3 + 2 + std::max(3, static_cast<int>(std::to_string(rate).size()));
+    int barStart = bar.barColumn.value_or(figureEnd + bar.blanksAfterFigure);
+    return barStart + static_cast<int>(blocksOf(bar, rate) + fadingShades.size());
+}
 
 int32_t drawRateBar(const RateBar& bar, int32_t rate) {
     KeptWindow caller;
@@ -34,7 +47,7 @@ int32_t drawRateBar(const RateBar& bar, int32_t rate) {
     writeBlanks(bar.blanksAfterFigure);
     if (bar.barColumn) moveCursor(*bar.barColumn, bar.row);
     // The shades stay in the colour in force when there is no block.
-    auto blocks = static_cast<std::size_t>(std::max(0, rate / bar.ratePerBlock));
+    std::size_t blocks = blocksOf(bar, rate);
     if (blocks > 0) {
         useAccentColour();
         writeText(std::string_view(fullBlocks.data(), std::min(blocks, fullBlocks.size())));

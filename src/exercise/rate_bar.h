@@ -33,6 +33,9 @@ constexpr RateBar exerciseMeter(int row) {
 // so that neither the figure nor the blanks after it ever reach the bottom-right cell.
 inline constexpr RateBar speedTestRate{{1, 1, 79, 25}, 17, 1000, 15, 70, 8};
 
+// The column of the bar's window just after the last shade of the bar drawn for `rate`.
+int rateBarEnd(const RateBar& bar, int32_t rate);
+
 // Draws `rate` and its bar, leaving the text colour in force. Returns the rate as the bar
 // took it: at most the largest.
 int32_t drawRateBar(const RateBar& bar, int32_t rate);
