@@ -6,11 +6,16 @@
 // bytes, open them, change them, store the new bytes. So two tabs finishing exercises at
 // once keep both, and the stored bytes are always a whole journal, as one write of
 // IndexedDB is stored whole or not at all.
+//
+// A finished exercise is stored at once as it came from the program, among those waiting,
+// and leaves them in the same write that stores the journal holding it: one whose tab
+// closed before the module was loaded is added at the next visit, and none is added twice.
 
 import { languageInUse, tr } from './messages.js';
 
 const databaseName = 'tasto-journal';
 const storeName = 'journal';
+const waitingName = 'waiting';
 const fileKey = 'journal.sqlite3';
 const lockName = 'tasto-journal';
 
@@ -49,8 +54,13 @@ class JournalStorage {
 
   async #open() {
     if (this.#database) return this.#database;
-    const opening = indexedDB.open(databaseName, 1);
-    opening.onupgradeneeded = () => opening.result.createObjectStore(storeName);
+    const opening = indexedDB.open(databaseName, 2);
+    opening.onupgradeneeded = () => {
+      const database = opening.result;
+      if (!database.objectStoreNames.contains(storeName)) database.createObjectStore(storeName);
+      if (!database.objectStoreNames.contains(waitingName))
+        database.createObjectStore(waitingName, { autoIncrement: true });
+    };
     this.#database = await requestDone(opening);
     // Asked for, not required: storage the browser may not clear when space runs short.
     navigator.storage?.persist?.().catch(() => {});
@@ -65,15 +75,33 @@ class JournalStorage {
     return bytes ? new Uint8Array(bytes) : new Uint8Array();
   }
 
-  async write(bytes) {
-    const transaction = (await this.#open()).transaction(storeName, 'readwrite');
+  // Stores the journal's new bytes and drops the waiting exercises they now hold.
+  async write(bytes, kept = []) {
+    const transaction = (await this.#open()).transaction([storeName, waitingName], 'readwrite');
     transaction.objectStore(storeName).put(bytes, fileKey);
+    for (const key of kept) transaction.objectStore(waitingName).delete(key);
     await transactionDone(transaction);
   }
 
+  // An exercise, { record, finishedMs }, to be added to the journal.
+  async wait(exercise) {
+    const transaction = (await this.#open()).transaction(waitingName, 'readwrite');
+    transaction.objectStore(waitingName).add(exercise);
+    await transactionDone(transaction);
+  }
+
+  // The exercises waiting, in the order they came, each with its key.
+  async waiting() {
+    const store = (await this.#open()).transaction(waitingName).objectStore(waitingName);
+    const [keys, exercises] = await Promise.all(
+      [requestDone(store.getAllKeys()), requestDone(store.getAll())]);
+    return keys.map((key, i) => ({ key, ...exercises[i] }));
+  }
+
   async erase() {
-    const transaction = (await this.#open()).transaction(storeName, 'readwrite');
+    const transaction = (await this.#open()).transaction([storeName, waitingName], 'readwrite');
     transaction.objectStore(storeName).delete(fileKey);
+    transaction.objectStore(waitingName).clear();
     await transactionDone(transaction);
   }
 }
@@ -184,8 +212,9 @@ function reasonOf(error) {
 export class Journal {
   #storage = new JournalStorage();
   #module = null;
-  // Exercises finished and not yet stored, with the moment their results were shown.
-  #waiting = [];
+  // Exercises finished and not yet among those waiting in the storage, with the moment
+  // their results were shown.
+  #unstored = [];
   #work = Promise.resolve();
 
   // `onKeeping(error)` hears after every attempt to keep exercises: null when all are
@@ -226,16 +255,35 @@ export class Journal {
   }
 
   // A record as the program hands it over, at the moment its results were shown. It is
-  // kept at once; one that cannot be waits in this tab for the next exercise.
+  // kept at once; one that cannot be stored waits in this tab for the next exercise.
   keep(record) {
-    this.#waiting.push({ record, finishedMs: Date.now() });
+    this.#unstored.push({ record, finishedMs: Date.now() });
+    this.#keepWaiting();
+  }
+
+  // Adds what waits from earlier visits, if anything does; the module is loaded only then.
+  async keepLeftOver() {
+    try {
+      if ((await this.#storage.waiting()).length) this.#keepWaiting();
+    } catch {
+      // A browser that stores nothing has nothing left over.
+    }
+  }
+
+  #keepWaiting() {
     this.#queue(async () => {
-      const batch = this.#waiting.slice();
-      if (batch.length === 0) return;
-      await this.#change((module) => {
-        for (const { record: bytes, finishedMs } of batch) module.record(bytes, finishedMs);
+      while (this.#unstored.length) {
+        await this.#storage.wait(this.#unstored[0]);
+        this.#unstored.shift();
+      }
+      await underLock(async () => {
+        const [module, bytes, waiting] = await Promise.all(
+          [this.#loaded(), this.#storage.read(), this.#storage.waiting()]);
+        if (waiting.length === 0) return;
+        module.open(bytes);
+        for (const { record, finishedMs } of waiting) module.record(record, finishedMs);
+        await this.#storage.write(module.bytes(), waiting.map(({ key }) => key));
       });
-      this.#waiting = this.#waiting.filter((waiting) => !batch.includes(waiting));
     }).then(() => this.onKeeping(null), (error) => {
       console.error('TASTO: exercises not kept', error);
       this.onKeeping(error);

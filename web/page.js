@@ -240,6 +240,7 @@ async function start() {
   program = module;
   useProgram(module);
   progress = new ProgressView({ journal, bar, backToScreen: () => keyboard.focus() });
+  journal.keepLeftOver();
   showOwnTexts();
   run();
   keepForOffline();

@@ -134,6 +134,30 @@ test('a browser that stores nothing: practice goes on and a line says that progr
   await context.close();
 });
 
+test('an exercise the journal module could not be loaded for is kept at the next visit', async () => {
+  const { page, errors } = await visit(browser, server.address);
+  // The module's code does not arrive, as when the network goes in the middle of a visit.
+  await page.setBypassServiceWorker(true);
+  await page.setRequestInterception(true);
+  const withoutModule = (request) => (request.url().endsWith('/tasto-journal.wasm')
+    ? request.abort() : request.continue());
+  page.on('request', withoutModule);
+  await page.reload();
+  const expected = await startDrill(page);
+  await typeCharacters(page, withOneError(expected).keys);
+  await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
+  await page.waitForFunction(() => document.querySelector('#journal-note').textContent !== '');
+  assert.match(await page.$eval('#journal-note', (note) => note.textContent),
+    /^Napredak se ne čuva: dnevnik se ne može učitati/);
+
+  page.off('request', withoutModule);
+  await page.setRequestInterception(false);
+  await page.reload();
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  assert.deepEqual((await exercisesShown(page)).map((row) => row[4]), ['1']);
+  assert.deepEqual(errors, []);
+});
+
 test('the downloaded journal is one the terminal edition reads as its own', async () => {
   const { page, errors } = await visit(browser, server.address);
   const expected = await startDrill(page);
