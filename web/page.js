@@ -126,7 +126,7 @@ const page = {
         .map((path) => path.slice(siteDirectory.length))
         .filter((name) => !name.includes('/'))),
     async read(path) {
-      if (!isSitePath(path)) return directory.get(path) ?? null;
+      if (!isSitePath(path)) return directory.read(path);
       if (!siteTexts.has(path)) return null;
       try {
         const response = await fetch(path);
@@ -236,6 +236,7 @@ async function start() {
     learnLayout(),
   ]);
   directory = workingDirectory;
+  directory.changed = showOwnTexts;
   siteTexts = new Set(texts.map((name) => `texts/${name}`));
   program = module;
   useProgram(module);

@@ -1,9 +1,13 @@
 // The program's working directory in the browser: a file name and its bytes per record of
 // an IndexedDB store, so that the password file and the user's own texts are there on the
 // next visit. Where the browser keeps no storage, the files last as long as the page.
+// Another tab of the site may change a file at any time: a file is read from the store
+// when it is used, and each tab tells the others what it has written, so that the names
+// and whether a file is there stay true too.
 
 const databaseName = 'tasto';
 const storeName = 'files';
+const channelName = 'tasto-files';
 
 function requestDone(request) {
   return new Promise((resolve, reject) => {
@@ -24,6 +28,15 @@ export class WorkingDirectory {
   constructor(database, files) {
     this.database = database;
     this.files = files;
+    // Called when another tab has changed a file.
+    this.changed = () => {};
+    this.channel = globalThis.BroadcastChannel ? new BroadcastChannel(channelName) : null;
+    if (this.channel) {
+      this.channel.onmessage = async ({ data }) => {
+        await this.read(data.name);
+        this.changed();
+      };
+    }
   }
 
   static async open() {
@@ -52,8 +65,19 @@ export class WorkingDirectory {
     return this.files.has(name);
   }
 
-  get(name) {
-    return this.files.get(name);
+  // The file as stored now, or null.
+  async read(name) {
+    if (this.database) {
+      try {
+        const store = this.database.transaction(storeName).objectStore(storeName);
+        const stored = await requestDone(store.get(name));
+        if (stored === undefined) this.files.delete(name);
+        else this.files.set(name, new Uint8Array(stored));
+      } catch (error) {
+        console.error(`TASTO: cannot read ${name}`, error);
+      }
+    }
+    return this.files.get(name) ?? null;
   }
 
   names() {
@@ -74,6 +98,7 @@ export class WorkingDirectory {
       }
     }
     this.files.set(name, bytes);
+    this.channel?.postMessage({ name });
     return true;
   }
 }

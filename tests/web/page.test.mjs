@@ -80,3 +80,34 @@ test('at a normal end the closing screen stays under the button that starts the 
   await waitForText(page, 'Program za učenje slijepog tipkanja');
   assert.deepEqual(errors, []);
 });
+
+// Two tabs of one browser: a password set in one holds for the other's next start.
+test('a password set in one tab is asked for at the next start of another', async () => {
+  const { context, page: first, errors } = await site.visit();
+  const second = await context.newPage();
+  await second.setViewport({ width: 1100, height: 760 });
+  await second.goto(site.server.address);
+  await toMainMenu(second);
+
+  await first.bringToFront();
+  await toMainMenu(first);
+  await first.keyboard.type('l');
+  await waitForText(first, 'Lozinka trenutno NIJE postavljena.');
+  await first.keyboard.type('d');
+  await waitForText(first, 'Da');
+  for (let entry = 0; entry < 2; ++entry) {
+    await first.keyboard.type('Tajna7');
+    await first.keyboard.press('Enter');
+  }
+  await waitForText(first, '< Enter - kraj >');
+
+  // The second tab leaves and starts again from its button.
+  await second.bringToFront();
+  await second.keyboard.type('i');
+  await waitForText(second, 'Hvala Vam');
+  await second.keyboard.press('Enter');
+  await second.waitForSelector('#restart:not([hidden])');
+  await second.keyboard.press('Enter');
+  assert.equal(await waitForText(second, 'Unesite korisničku lozinku:'), 1);
+  assert.deepEqual(errors, []);
+});
