@@ -8,9 +8,9 @@
 #include <string_view>
 #include <vector>
 
+#include "ansi/key_decoder.h"
 #include "dos/keys.h"
 #include "fuzz_check.h"
-#include "platform/key_decoder.h"
 
 namespace tasto {
 namespace {

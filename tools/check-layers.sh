@@ -12,8 +12,9 @@ cd "$(dirname "$0")/.."
 declare -A allowed=(
   [dos]=""
   [i18n]=""
+  [ansi]="dos i18n"
   [screen]="dos i18n"
-  [platform]="dos i18n"
+  [platform]="ansi dos i18n"
   [web]="dos i18n"
   [journal]="dos i18n"
   [exercise]="screen dos i18n"
@@ -25,7 +26,7 @@ declare -A allowed=(
   [shell]="drill lessons text password guides exercise screen dos i18n"
 )
 declare -A entry_allowed=(
-  [src/shell/main.cpp]="platform journal"
+  [src/shell/main.cpp]="platform ansi journal"
   [src/web/main.cpp]="shell password"
   [src/web/journal_main.cpp]="journal"
 )

@@ -9,10 +9,10 @@
 #include <string_view>
 #include <vector>
 
+#include "ansi/ansi_encoder.h"
+#include "ansi/key_decoder.h"
 #include "dos/devices.h"
-#include "platform/ansi_encoder.h"
 #include "platform/byte_sink.h"
-#include "platform/key_decoder.h"
 #include "platform/tty_mode.h"
 
 namespace tasto {

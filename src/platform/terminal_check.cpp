@@ -11,7 +11,7 @@
 #include <string_view>
 
 #include "dos/program_end.h"
-#include "platform/terminfo.h"
+#include "platform/terminfo_search.h"
 
 namespace tasto {
 

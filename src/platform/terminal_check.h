@@ -5,7 +5,7 @@
 // C/POSIX, since every frame is UTF-8. Each refusal ends the program (ProgramEnd) with a
 // one-line report that says what to change.
 
-#include "platform/ansi_encoder.h"
+#include "ansi/ansi_encoder.h"
 
 namespace tasto {
 

@@ -1,4 +1,4 @@
-#include "platform/ansi_encoder.h"
+#include "ansi/ansi_encoder.h"
 
 #include <array>
 #include <charconv>
