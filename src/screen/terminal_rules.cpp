@@ -30,7 +30,7 @@ void TerminalRules::fit() {
     size_ = terminal_.size();
     tooSmall_ = size_.columns < TextScreen::columns || size_.rows < TextScreen::rows;
     noticeDue_ = tooSmall_;
-    repaint_ = true;
+    frames_.repaint();
 }
 
 void TerminalRules::present() {
@@ -40,21 +40,8 @@ void TerminalRules::present() {
         noticeDue_ = false;
         return;
     }
-    runs_.clear();
-    if (repaint_)
-        appendEveryRow(screen_.cells(), runs_);
-    else
-        appendChangedRuns(shown_, screen_.cells(), runs_, rowsWrittenSince(screen_, shownWrites_));
-    applyRuns(runs_, shown_);
-    shownWrites_ = screen_.writeCount();
-    Frame frame{runs_,
-                screen_,
-                (size_.columns - TextScreen::columns) / 2,
-                (size_.rows - TextScreen::rows) / 2,
-                repaint_,
-                cursorShown_};
-    repaint_ = false;
-    terminal_.present(frame);
+    terminal_.present(frames_.next(screen_, (size_.columns - TextScreen::columns) / 2,
+                                   (size_.rows - TextScreen::rows) / 2, cursorShown_));
 }
 
 bool TerminalRules::waitForKey(std::optional<Milliseconds> timeout) {
@@ -84,9 +71,7 @@ void TerminalRules::takeWaitingKeys() {
 void TerminalRules::clearTerminal() {
     terminal_.clear();
     if (tooSmall_) return;
-    shown_ = screen_.cells();
-    shownWrites_ = screen_.writeCount();
-    repaint_ = false;
+    frames_.shows(screen_);
 }
 
 void TerminalRules::readKeys(std::optional<Milliseconds> timeout) {

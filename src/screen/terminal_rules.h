@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "dos/devices.h"
-#include "dos/frame_diff.h"
+#include "dos/frame_builder.h"
 #include "dos/text_screen.h"
 
 namespace tasto {
@@ -44,12 +44,7 @@ private:
 
     Terminal& terminal_;
     const TextScreen& screen_;
-    // What the terminal shows, unless repaint_ is set.
-    TextScreen::Cells shown_{};
-    // The screen's write count when shown_ was taken: only rows written since can differ.
-    uint64_t shownWrites_ = 0;
-    bool repaint_ = true;
-    std::vector<CellRun> runs_;
+    FrameBuilder frames_;
     TerminalSize size_;
     bool tooSmall_ = false;
     // The notice for a terminal too small, while it is still to be shown.

@@ -4,10 +4,9 @@
 
 #include <random>
 #include <string>
-#include <vector>
 
 #include "dos/cp852.h"
-#include "dos/frame_diff.h"
+#include "dos/frame_builder.h"
 #include "support/vterm_screen.h"
 
 namespace tasto {
@@ -58,30 +57,18 @@ void scribble(TextScreen& screen, std::mt19937& random, int operations) {
     }
 }
 
-// Frames as the console makes them: each screen's changes against the one before, the
-// first frame and any after the terminal was lost painted whole; and their bytes.
+// Frames as the console makes them, and their bytes.
 struct Frames {
     explicit Frames(TerminalFeatures features = {}) : encoder(features) {}
 
     std::string next(const TextScreen& screen, bool cursorShown = false) {
-        runs.clear();
-        if (repaint)
-            appendEveryRow(screen.cells(), runs);
-        else
-            appendChangedRuns(shown, screen.cells(), runs, rowsWrittenSince(screen, shownWrites));
-        applyRuns(runs, shown);
-        shownWrites = screen.writeCount();
         std::string bytes;
-        encoder.encode({runs, screen, columnOffset, rowOffset, repaint, cursorShown}, bytes);
-        repaint = false;
+        encoder.encode(builder.next(screen, columnOffset, rowOffset, cursorShown), bytes);
         return bytes;
     }
 
     AnsiEncoder encoder;
-    TextScreen::Cells shown{};
-    uint64_t shownWrites = 0;
-    bool repaint = true;
-    std::vector<CellRun> runs;
+    FrameBuilder builder;
     int columnOffset = 0;
     int rowOffset = 0;
 };
@@ -175,7 +162,7 @@ TEST(AnsiEncoder, RepaintsWholeAfterTheTerminalWasLost) {
     VtermScreen shown(80, 25);
     shown.feed(frames.next(model));
     shown.feed("\x1b[0m\x1b[2Jsomething else drew here");
-    frames.repaint = true;
+    frames.builder.repaint();
     shown.feed(frames.next(model));
     expectShownAsModel(shown, model, BrightColours::sgr90, 0, 0, "after repaint");
 }
