@@ -9,11 +9,13 @@
 
 #include "dos/colours.h"
 #include "support/queued_devices.h"
+#include "support/scripted_terminal.h"
 
 namespace tasto {
 namespace {
 
 using test::QueuedDevices;
+using test::ScriptedTerminal;
 
 struct LineCase {
     const char* name;
@@ -68,60 +70,17 @@ TEST(Console, PresentsBeforeEveryWait) {
     devices.keys = {'a'};
     ConsoleBinding binding(devices.devices());
     writeText("x");
-    EXPECT_EQ(devices.presents, 0);
+    EXPECT_EQ(devices.terminal.frames.size(), 0u);
     EXPECT_TRUE(keyWaiting());
-    EXPECT_EQ(devices.presents, 1);
+    EXPECT_EQ(devices.terminal.frames.size(), 1u);
     EXPECT_EQ(readKeyCode(), 'a');  // already buffered: no wait, no frame
-    EXPECT_EQ(devices.presents, 1);
+    EXPECT_EQ(devices.terminal.frames.size(), 1u);
     pauseMs(1);
-    EXPECT_EQ(devices.presents, 2);
+    EXPECT_EQ(devices.terminal.frames.size(), 2u);
     writeNumber(42, 5);
     writeNumber(-7);
     EXPECT_EQ(rowOne(8), "x   42-7");
 }
-
-// A terminal that records what the console asks of it and hands over keys in the batches
-// a test gives, one batch a read, whatever the wait.
-struct ScriptedTerminal final : Terminal {
-    struct Shown {
-        std::size_t runs;
-        int columnOffset, rowOffset;
-        bool repaint, cursorShown;
-    };
-
-    TerminalSize terminalSize;
-    bool changed = false;
-    std::deque<std::vector<uint8_t>> batches;
-    // Runs at each read, before the batch is handed over.
-    std::function<void()> atRead;
-    std::vector<Shown> frames;
-    std::vector<std::string> notices;
-    int clears = 0;
-    // The cells the frames have drawn.
-    TextScreen::Cells cells{};
-
-    TerminalSize size() override { return terminalSize; }
-    bool takeChange() override { return std::exchange(changed, false); }
-    void present(const Frame& frame) override {
-        frames.push_back({frame.runs.size(), frame.columnOffset, frame.rowOffset, frame.repaint,
-                          frame.cursorShown});
-        applyRuns(frame.runs, cells);
-    }
-    void showNotice(std::string_view text) override { notices.emplace_back(text); }
-    void clear() override { ++clears; }
-    void ringBell() override {}
-    void readKeys(std::optional<Milliseconds>, std::vector<uint8_t>& codes) override {
-        if (atRead) atRead();
-        if (batches.empty()) return;
-        codes.insert(codes.end(), batches.front().begin(), batches.front().end());
-        batches.pop_front();
-    }
-
-    void resize(int columns, int rows) {
-        terminalSize = {columns, rows};
-        changed = true;
-    }
-};
 
 struct ConsoleOn {
     explicit ConsoleOn(ScriptedTerminal& terminal)
@@ -192,7 +151,7 @@ TEST(TerminalRules, ASmallTerminalGetsANoticeAndKeysWaitUntilTheScreenShows) {
 
     // Grown while the program waits for a key: the screen comes back centred, whole, and
     // the key held meanwhile is read.
-    terminal.atRead = [&] { terminal.resize(100, 30); };
+    terminal.atRead = [&](auto) { terminal.resize(100, 30); };
     EXPECT_EQ(readKeyCode(), 'a');
     ASSERT_EQ(terminal.frames.size(), 1u);
     const ScriptedTerminal::Shown& frame = terminal.frames.back();
@@ -200,7 +159,7 @@ TEST(TerminalRules, ASmallTerminalGetsANoticeAndKeysWaitUntilTheScreenShows) {
     EXPECT_EQ(frame.rowOffset, 2);
     EXPECT_TRUE(frame.repaint);
     EXPECT_EQ(frame.runs, 25u);
-    EXPECT_EQ(terminal.cells, consoleScreen().cells());
+    EXPECT_EQ(terminal.drawn, consoleScreen().cells());
 }
 
 TEST(TerminalRules, FramesCarryOnlyWhatChangedUntilTheTerminalIsLost) {
@@ -219,7 +178,7 @@ TEST(TerminalRules, FramesCarryOnlyWhatChangedUntilTheTerminalIsLost) {
     EXPECT_FALSE(terminal.frames[1].repaint);
     EXPECT_EQ(terminal.frames[1].runs, 2u);
     EXPECT_EQ(terminal.frames[2].runs, 0u);
-    EXPECT_EQ(terminal.cells, consoleScreen().cells());
+    EXPECT_EQ(terminal.drawn, consoleScreen().cells());
 
     terminal.changed = true;  // resumed after a stop, say: what it showed is gone
     presentScreen();

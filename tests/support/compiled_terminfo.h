@@ -8,7 +8,7 @@ namespace tasto::test {
 
 // A compiled entry in the legacy form with the given booleans and strings.
 inline std::string compiledEntry(const std::vector<char>& booleans,
-                          const std::vector<std::string>& strings) {
+                                 const std::vector<std::string>& strings) {
     std::string names = "test|a terminal for the tests";
     names += '\0';
     std::string table;

@@ -14,6 +14,7 @@
 #include "platform/posix_files.h"
 #include "screen/console.h"
 #include "shell/startup.h"
+#include "support/scripted_terminal.h"
 
 namespace tasto::test {
 
@@ -30,7 +31,7 @@ long toMs(const TimeOfDay& t) {
 
 }  // namespace
 
-struct Session::State final : Terminal, Speaker, Clock {
+struct Session::State final : Speaker, Clock {
     struct Pause {
         long remainingMs;
     };
@@ -49,12 +50,8 @@ struct Session::State final : Terminal, Speaker, Clock {
     std::deque<Event> script;
     long startMs = 0;
     long elapsed = 0;
-    long stoppedMs = 0;
-    TextScreen shown;
-    int frameCount = 0;
-    int changedFrameCount = 0;
-    int bellCount = 0;
-    std::vector<KeyUse> keyUses;
+    // 80x25 cells that never change; its keys come from the script, one a read.
+    ScriptedTerminal terminal;
     std::vector<PlayedTone> played;
     std::optional<ProgramEnd> end;
     std::filesystem::path directory;
@@ -64,28 +61,10 @@ struct Session::State final : Terminal, Speaker, Clock {
     PosixFiles files{TASTO_PROGRAM};
     ExerciseJournal* journal = nullptr;
 
-    // -- Terminal: 80x25 cells that never change
-    TerminalSize size() override { return {}; }
-    bool takeChange() override { return false; }
-    void showNotice(std::string_view) override {}
-    void clear() override {}
-
-    void present(const Frame& frame) override {
-        ++frameCount;
-        if (!(frame.screen == shown)) ++changedFrameCount;
-        shown = frame.screen;
-    }
-
-    void ringBell() override { ++bellCount; }
-    void useKeysFor(const KeyUse& use) override { keyUses.push_back(use); }
-
-    Milliseconds timeStopped() override {
-        std::lock_guard lock(mutex);
-        return Milliseconds(stoppedMs);
-    }
-
-    void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) override {
-        if (std::optional<uint8_t> code = readKey(timeout)) codes.push_back(*code);
+    State() {
+        terminal.atRead = [this](std::optional<Milliseconds> timeout) {
+            if (std::optional<uint8_t> code = readKey(timeout)) terminal.batches.push_back({*code});
+        };
     }
 
     std::optional<uint8_t> readKey(std::optional<Milliseconds> timeout) {
@@ -101,7 +80,7 @@ struct Session::State final : Terminal, Speaker, Clock {
                 }
                 if (auto* stop = std::get_if<Stop>(&next)) {
                     elapsed += stop->ms;
-                    stoppedMs += stop->ms;
+                    terminal.stopped += Milliseconds(stop->ms);
                     script.pop_front();
                     continue;
                 }
@@ -174,7 +153,7 @@ struct Session::State final : Terminal, Speaker, Clock {
         }
         std::optional<ProgramEnd> result;
         try {
-            result = runTasto({*this, *this, *this, files, journal});
+            result = runTasto({terminal, *this, *this, files, journal});
         } catch (ScriptEnd&) {
         }
         std::lock_guard lock(mutex);
@@ -284,26 +263,26 @@ Session& Session::setClock(TimeOfDay time) {
 }
 
 const TextScreen& Session::screen() const {
-    return state_->shown;
+    return state_->terminal.shown;
 }
 
 std::string Session::text(int column, int row, int length) const {
     std::string codes;
     for (int c = column; c < column + length && c <= TextScreen::columns; ++c)
-        codes += static_cast<char>(state_->shown.cell(c, row).code);
+        codes += static_cast<char>(state_->terminal.shown.cell(c, row).code);
     return cp852ToUtf8(codes);
 }
 
 std::string Session::row(int row) const {
     std::string codes;
     for (int c = 1; c <= TextScreen::columns; ++c)
-        codes += static_cast<char>(state_->shown.cell(c, row).code);
+        codes += static_cast<char>(state_->terminal.shown.cell(c, row).code);
     codes.erase(codes.find_last_not_of(' ') + 1);
     return cp852ToUtf8(codes);
 }
 
 CellView Session::cell(int column, int row) const {
-    const Cell& c = state_->shown.cell(column, row);
+    const Cell& c = state_->terminal.shown.cell(column, row);
     return {cp852ToUtf8(std::string(1, static_cast<char>(c.code))), c.code, c.foreground(),
             c.background(), c.blink()};
 }
@@ -320,16 +299,16 @@ const RunState& Session::state() const {
 }
 
 int Session::cursorColumn() const {
-    return state_->shown.cursorScreenColumn();
+    return state_->terminal.shown.cursorScreenColumn();
 }
 int Session::cursorRow() const {
-    return state_->shown.cursorScreenRow();
+    return state_->terminal.shown.cursorScreenRow();
 }
 int Session::frames() const {
-    return state_->frameCount;
+    return static_cast<int>(state_->terminal.frames.size());
 }
 int Session::changedFrames() const {
-    return state_->changedFrameCount;
+    return state_->terminal.changedFrames;
 }
 const std::vector<PlayedTone>& Session::tones() const {
     return state_->played;
@@ -338,11 +317,11 @@ void Session::clearTones() {
     state_->played.clear();
 }
 const std::vector<KeyUse>& Session::keyUses() const {
-    return state_->keyUses;
+    return state_->terminal.keyUses;
 }
 
 int Session::bells() const {
-    return state_->bellCount;
+    return state_->terminal.bells;
 }
 TimeOfDay Session::now() const {
     return state_->now();

@@ -463,7 +463,7 @@ LoaderRun loadThrough(FileServices& files, const std::string& typed) {
     devices.keys.assign(typed.begin(), typed.end());
     devices.keys.push_back('\r');
     devices.keys.push_back('\r');
-    ConsoleBinding binding({devices, devices, devices, files});
+    ConsoleBinding binding({devices.terminal, devices, devices, files});
     LoaderRun run{false, {}, {}};
     run.loaded = loadPracticeText(run.text);
     std::string codes;
