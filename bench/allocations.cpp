@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "driven_program.h"
+#include "support/temp_directory.h"
 
 namespace tasto::bench {
 
@@ -19,10 +20,7 @@ namespace {
 class AllocationCounter {
 public:
     AllocationCounter() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tasto-bench-allocations-XXXXXX").string();
-        int file = ::mkstemp(pattern.data());
-        path_ = pattern;
+        int file = ::open(path_.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (file < 0) return;
         if (::ftruncate(file, sizeof(std::uint64_t)) == 0) {
             void* shared =
@@ -33,8 +31,6 @@ public:
     }
     ~AllocationCounter() {
         if (count_ != nullptr) ::munmap(count_, sizeof(std::uint64_t));
-        std::error_code ignored;
-        std::filesystem::remove(path_, ignored);
     }
     AllocationCounter(const AllocationCounter&) = delete;
     AllocationCounter& operator=(const AllocationCounter&) = delete;
@@ -47,7 +43,8 @@ public:
     std::uint64_t count() const { return count_->load(); }
 
 private:
-    std::filesystem::path path_;
+    test::TempDirectory directory_{"tasto-bench-allocations"};
+    std::filesystem::path path_ = directory_.path() / "count";
     std::atomic<std::uint64_t>* count_ = nullptr;
 };
 

@@ -10,6 +10,7 @@
 
 #include "driven_program.h"
 #include "round.h"
+#include "support/temp_directory.h"
 
 namespace tasto::bench {
 
@@ -25,18 +26,11 @@ constexpr milliseconds signalTime(700);
 class SoundFifo {
 public:
     SoundFifo() {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / "tasto-bench-sound-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr) return;
-        directory_ = pattern;
-        path_ = directory_ / "sound.raw";
         if (::mkfifo(path_.c_str(), 0600) == 0)
             reader_ = ::open(path_.c_str(), O_RDONLY | O_NONBLOCK);
     }
     ~SoundFifo() {
         if (reader_ >= 0) ::close(reader_);
-        std::error_code ignored;
-        if (!directory_.empty()) std::filesystem::remove_all(directory_, ignored);
     }
     SoundFifo(const SoundFifo&) = delete;
     SoundFifo& operator=(const SoundFifo&) = delete;
@@ -57,8 +51,8 @@ public:
     }
 
 private:
-    std::filesystem::path directory_;
-    std::filesystem::path path_;
+    test::TempDirectory directory_{"tasto-bench-sound"};
+    std::filesystem::path path_ = directory_.path() / "sound.raw";
     int reader_ = -1;
 };
 

@@ -20,6 +20,7 @@
 #include <vector>
 
 #include "dos/program_end.h"
+#include "support/temp_directory.h"
 
 namespace tasto {
 namespace {
@@ -29,13 +30,6 @@ using Bytes = std::vector<uint8_t>;
 
 class AtomicFileWrite : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/tasto-atomic-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir_); }
-
     std::string path(const char* name = "lozinka.dat") const { return (dir_ / name).string(); }
 
     static void put(const std::string& file, const std::string& content, fs::perms perms) {
@@ -58,7 +52,8 @@ protected:
         return found;
     }
 
-    fs::path dir_;
+    test::TempDirectory directory_{"tasto-atomic"};
+    const fs::path& dir_ = directory_.path();
 };
 
 const Bytes newContent = {'n', 'e', 'w', ' ', 'c', 'o', 'n', 't', 'e', 'n',

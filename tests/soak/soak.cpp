@@ -28,6 +28,7 @@
 
 #include "e2e/pty_session.h"
 #include "soak/random_input.h"
+#include "support/temp_directory.h"
 
 namespace tasto::soak {
 namespace {
@@ -116,21 +117,13 @@ char processState(pid_t pid) {
 class SanitizerLogs {
 public:
     SanitizerLogs() {
-        std::string pattern = (fs::temp_directory_path() / "tasto-soak-logs-XXXXXX").string();
-        if (!::mkdtemp(pattern.data())) throw Failure{"cannot make a directory for the logs"};
-        directory_ = pattern;
-        std::string logPath = "log_path=" + (directory_ / "report").string();
+        std::string logPath = "log_path=" + directory_.file("report");
         setOptions("ASAN_OPTIONS", "quarantine_size_mb=1", logPath);
         setOptions("UBSAN_OPTIONS", "", logPath);
     }
-    ~SanitizerLogs() {
-        std::error_code ignored;
-        fs::remove_all(directory_, ignored);
-    }
-
     std::string reports() const {
         std::string all;
-        for (const auto& entry : fs::directory_iterator(directory_)) {
+        for (const auto& entry : fs::directory_iterator(directory_.path())) {
             std::ifstream in(entry.path());
             all.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         }
@@ -150,7 +143,7 @@ private:
         ::setenv(variable, options.c_str(), 1);
     }
 
-    fs::path directory_;
+    test::TempDirectory directory_{"tasto-soak-logs"};
 };
 
 // The program's resident memory over one run of it, sampled at even times.

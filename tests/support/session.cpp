@@ -15,6 +15,7 @@
 #include "screen/console.h"
 #include "shell/startup.h"
 #include "support/scripted_terminal.h"
+#include "support/temp_directory.h"
 
 namespace tasto::test {
 
@@ -54,7 +55,7 @@ struct Session::State final : Speaker, Clock {
     ScriptedTerminal terminal;
     std::vector<PlayedTone> played;
     std::optional<ProgramEnd> end;
-    std::filesystem::path directory;
+    TempDirectory directory{"tasto-session"};
     std::filesystem::path previousDirectory;
     std::thread program;
     // As the program in the build tree, which reads the build's own copy of the texts.
@@ -166,12 +167,11 @@ struct Session::State final : Speaker, Clock {
 
 Session Session::fresh(SessionSetup setup) {
     auto state = std::make_unique<State>();
-    char pattern[] = "/tmp/tasto-session-XXXXXX";
-    state->directory = ::mkdtemp(pattern);
-    if (setup.passwordFile) writeFreshPasswordFile(state->directory);
-    if (setup.prepare) setup.prepare(state->directory);
+    const std::filesystem::path& directory = state->directory.path();
+    if (setup.passwordFile) writeFreshPasswordFile(directory);
+    if (setup.prepare) setup.prepare(directory);
     state->previousDirectory = std::filesystem::current_path();
-    std::filesystem::current_path(state->directory);
+    std::filesystem::current_path(directory);
     state->startMs = toMs(setup.time);
     state->journal = setup.journal;
     State* raw = state.get();
@@ -193,8 +193,6 @@ Session::~Session() {
     while (!state_->finished) state_->runProgram();
     state_->program.join();
     std::filesystem::current_path(state_->previousDirectory);
-    std::error_code ignored;
-    std::filesystem::remove_all(state_->directory, ignored);
 }
 
 Session& Session::keys(std::string_view utf8) {
@@ -339,7 +337,7 @@ std::string Session::report() const {
     return state_->end ? state_->end->report : "";
 }
 const std::filesystem::path& Session::directory() const {
-    return state_->directory;
+    return state_->directory.path();
 }
 
 }  // namespace tasto::test
