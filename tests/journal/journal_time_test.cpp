@@ -1,36 +1,13 @@
 #include "journal/journal_time.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
-#include <time.h>
 
-#include <optional>
 #include <string>
+
+#include "support/scoped_zone.h"
 
 namespace tasto {
 namespace {
-
-// The zone of the test's own choosing, and the one before it again afterwards.
-class InZone {
-public:
-    explicit InZone(const char* zone) {
-        if (const char* was = ::getenv("TZ")) before_ = was;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~InZone() {
-        if (before_)
-            ::setenv("TZ", before_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    InZone(const InZone&) = delete;
-    InZone& operator=(const InZone&) = delete;
-
-private:
-    std::optional<std::string> before_;
-};
 
 // The local time carries the offset in force, "+00:00" where it is none, and a zone west
 // of Greenwich its day before.
@@ -48,7 +25,7 @@ TEST(JournalTimes, TheLocalTimeHasTheOffsetInForce) {
     // 2026-12-20 02:30 UTC.
     auto moment = std::chrono::system_clock::from_time_t(1'797'733'800);
     for (const Case& c : cases) {
-        InZone zone(c.zone);
+        test::ScopedZone zone(c.zone);
         JournalTimes times = journalTimes(moment);
         EXPECT_EQ(times.utc, "2026-12-20T02:30:00Z") << c.zone;
         EXPECT_EQ(times.local, c.local) << c.zone;

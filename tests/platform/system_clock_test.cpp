@@ -1,37 +1,17 @@
 #include "platform/system_clock.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 #include <filesystem>
-#include <optional>
 #include <random>
 #include <string>
+
+#include "support/scoped_zone.h"
 
 namespace tasto {
 namespace {
 
-// Sets the time zone for one test and puts the old one back.
-class ScopedZone {
-public:
-    explicit ScopedZone(const char* zone) {
-        if (const char* old = ::getenv("TZ")) old_ = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~ScopedZone() {
-        if (old_)
-            ::setenv("TZ", old_->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    ScopedZone(const ScopedZone&) = delete;
-    ScopedZone& operator=(const ScopedZone&) = delete;
-
-private:
-    std::optional<std::string> old_;
-};
+using test::ScopedZone;
 
 TimeOfDay byTheRules(std::time_t seconds, long microseconds) {
     std::tm local{};
