@@ -202,6 +202,8 @@ void writeRecentDays(std::ostream& out, const JournalSummary& summary, const std
 struct KeyErrors {
     int64_t expected = 0;
     int64_t missed = 0;
+    // `missed` is an upper bound (stats_summary.h).
+    bool bound = false;
 };
 
 // The heat of a miss rate, from white (none) through light red to red at the largest.
@@ -310,6 +312,7 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
         }
         errors[*key].expected += totals.expected;
         errors[*key].missed += totals.missedOccurrences;
+        errors[*key].bound |= totals.missedOccurrencesBound;
     }
     double largest = 0;
     for (const KeyErrors& e : errors)
@@ -329,7 +332,8 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
         std::string fill =
             e.expected ? heatColour(largest > 0 ? rate / largest : 0) : std::string(notTypedGrey);
         std::string title = k.label.empty() ? "space" : std::string(k.label);
-        title += e.expected ? ": " + std::to_string(e.missed) + " missed of " +
+        title += e.expected ? std::string(e.bound ? ": at most " : ": ") +
+                                  std::to_string(e.missed) + " missed of " +
                                   std::to_string(e.expected) + " (" + number(rate * 100) + " %)"
                             : ": not typed";
         out << "<g class=\"key\"><title>" << escaped(title) << "</title>";
@@ -344,7 +348,8 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
         if (e.expected)
             out << "<text x=\"" << number(x + w / 2) << "\" y=\"" << number(y + h - 8)
                 << "\" fill=\"#000000\" font-size=\"11\" text-anchor=\"middle\">"
-                << number(rate * 100, rate < 0.1 ? "%.1f%%" : "%.0f%%") << "</text>";
+                << (e.bound ? "≤" : "") << number(rate * 100, rate < 0.1 ? "%.1f%%" : "%.0f%%")
+                << "</text>";
         out << "</g>\n";
     }
     writeFingerLines(out);

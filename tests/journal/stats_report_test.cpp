@@ -76,6 +76,16 @@ TEST_F(StatsOnTheFixture, ReportsTotalsResultsAndTheWeakestCharacters) {
               }));
 }
 
+// The page says where a version-1 journal gives only an upper bound, as the report does.
+TEST_F(StatsOnTheFixture, PageMarksTheUpperBounds) {
+    std::string page = directory.file("page.html");
+    ASSERT_EQ(runStats({"--html", page}, path).exitCode, 0);
+    std::string html = test::fileBytes(page);
+    EXPECT_NE(html.find("<title>Č: at most 2 missed of 3 (66.7 %)</title>"), std::string::npos);
+    EXPECT_NE(html.find("<title>Ž: 1 missed of 4 (25.0 %)</title>"), std::string::npos);
+    EXPECT_NE(html.find("<td class=\"n\">≤ 12.0 %</td>"), std::string::npos);
+}
+
 TEST_F(StatsOnTheFixture, ChartsOneBarForEachOfAFewExercises) {
     std::vector<std::string> chart =
         section(runStats({}, path).out, "Keys per minute, one bar for each exercise");
