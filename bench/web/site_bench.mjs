@@ -172,10 +172,10 @@ function browserCpuMs(browser) {
 }
 
 // CPU milliseconds a second of the whole browser while one page waits, over ten seconds:
-// /proc counts in hundredths of a second.
+// /proc counts in hundredths of a second. The pages closed before have three seconds to go.
 async function browserIdleCpu(browser, open) {
   const { context, page } = await open();
-  await sleep(1000);
+  await sleep(3000);
   const before = browserCpuMs(browser);
   await sleep(10000);
   const perSecond = (browserCpuMs(browser) - before) / 10;

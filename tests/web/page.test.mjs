@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  pixelsAlongRow, pixelsDownColumn, screenRows, serveSite, siteForTests, toMainMenu, visit,
-  waitForText,
+  pixelsAlongRow, pixelsDownColumn, screenRows, serveSite, siteForTests, startLowercaseDrill,
+  toMainMenu, visit, waitForText, wrongFor,
 } from './harness.mjs';
 
 const site = siteForTests();
@@ -109,5 +109,31 @@ test('a password set in one tab is asked for at the next start of another', asyn
   await second.waitForSelector('#restart:not([hidden])');
   await second.keyboard.press('Enter');
   assert.equal(await waitForText(second, 'Unesite korisničku lozinku:'), 1);
+  assert.deepEqual(errors, []);
+});
+
+// A running audio context costs the browser CPU in silence.
+test('the audio runs while a signal plays and is suspended otherwise', async () => {
+  const { page, errors } = await site.visit();
+  await page.evaluateOnNewDocument(() => {
+    const Original = window.AudioContext;
+    window.AudioContext = class extends Original {
+      constructor(...options) {
+        super(...options);
+        window.audioContexts = [...(window.audioContexts ?? []), this];
+      }
+    };
+  });
+  await page.reload();
+  await toMainMenu(page);
+  const states = () => page.evaluate(() => (window.audioContexts ?? []).map((audio) => audio.state));
+  await page.waitForFunction(() => window.audioContexts?.[0]?.state === 'suspended');
+
+  const [due] = await startLowercaseDrill(page);
+  await page.keyboard.type(wrongFor(due));
+  // The error signal sounds for 400 ms.
+  await page.waitForFunction(() => window.audioContexts[0].state === 'running', { timeout: 2000 });
+  await page.waitForFunction(() => window.audioContexts[0].state === 'suspended', { timeout: 5000 });
+  assert.deepEqual(await states(), ['suspended']);
   assert.deepEqual(errors, []);
 });
