@@ -30,7 +30,7 @@ namespace {
 
 constexpr auto busyTimeout = std::chrono::milliseconds(1000);
 
-constexpr std::string_view usage =
+constexpr std::string_view usage = trLater(
     "usage: tasto stats [--since YYYY-MM-DD] [--kind drill|lesson|text|speed]\n"
     "                   [--html FILE | --csv | --csv-keys | --csv-pairs]\n"
     "       tasto stats --name NAME | --merge FILE | --forget [--yes]\n"
@@ -58,7 +58,7 @@ constexpr std::string_view usage =
     "                from learners, only read): exercises, time, the latest and best\n"
     "                keys per minute, keys right, the trend and the weakest letters\n"
     "The journal is $TASTO_JOURNAL, or journal.sqlite3 in $XDG_DATA_HOME/tasto\n"
-    "(~/.local/share/tasto when XDG_DATA_HOME is not set).\n";
+    "(~/.local/share/tasto when XDG_DATA_HOME is not set).\n");
 
 enum class Output { report, html, csv, csvKeys, csvPairs };
 
@@ -101,10 +101,9 @@ bool isDate(const std::string& text) {
 
 std::string narrowedTo(const ExerciseFilter& filter) {
     if (!filter.family && !filter.since) return {};
-    std::string sentence =
-        "Only " + std::string(filter.family ? familyPlural(*filter.family) : "exercises");
-    if (filter.since) sentence += " from " + *filter.since + " on";
-    return sentence + ".";
+    std::string_view which = filter.family ? tr(familyPlural(*filter.family)) : tr("exercises");
+    if (filter.since) return fill(tr("Only {1} from {2} on."), {which, *filter.since});
+    return fill(tr("Only {1}."), {which});
 }
 
 // An option's value, given as "--name value" or "--name=value".
@@ -112,7 +111,7 @@ std::string optionValue(const std::vector<std::string>& arguments, std::size_t& 
                         const std::string& name) {
     const std::string& argument = arguments[i];
     if (argument.size() > name.size()) return argument.substr(name.size() + 1);
-    if (i + 1 == arguments.size()) throw ArgumentError{name + " needs a value"};
+    if (i + 1 == arguments.size()) throw ArgumentError{fill(tr("{1} needs a value"), {name})};
     return arguments[++i];
 }
 
@@ -122,13 +121,14 @@ bool isOption(const std::string& argument, const std::string& name) {
 
 void chooseOutput(StatsOptions& options, Output output) {
     if (options.output != Output::report && options.output != output)
-        throw ArgumentError{"choose one of --html, --csv, --csv-keys and --csv-pairs"};
+        throw ArgumentError{
+            std::string(tr("choose one of --html, --csv, --csv-keys and --csv-pairs"))};
     options.output = output;
 }
 
 void chooseChange(StatsOptions& options, Change change) {
     if (options.change != Change::none && options.change != change)
-        throw ArgumentError{"choose one of --name, --merge and --forget"};
+        throw ArgumentError{std::string(tr("choose one of --name, --merge and --forget"))};
     options.change = change;
 }
 
@@ -137,19 +137,19 @@ void checkCombination(const StatsOptions& options) {
     bool showing =
         options.output != Output::report || options.filter.since || options.filter.family;
     if (options.change != Change::none && showing)
-        throw ArgumentError{"--name, --merge and --forget take no other options"};
+        throw ArgumentError{std::string(tr("--name, --merge and --forget take no other options"))};
     if (options.yes && options.change != Change::forget)
-        throw ArgumentError{"--yes goes with --forget"};
+        throw ArgumentError{std::string(tr("--yes goes with --forget"))};
     if (!options.classReport) {
         if (!options.journals.empty())
-            throw ArgumentError{"unknown argument '" + options.journals.front() + "'"};
+            throw ArgumentError{fill(tr("unknown argument '{1}'"), {options.journals.front()})};
         return;
     }
     if (options.change != Change::none ||
         (options.output != Output::report && options.output != Output::html))
-        throw ArgumentError{"--class shows a report or, with --html, a page"};
+        throw ArgumentError{std::string(tr("--class shows a report or, with --html, a page"))};
     if (options.journals.empty())
-        throw ArgumentError{"--class needs the journal files of the learners"};
+        throw ArgumentError{std::string(tr("--class needs the journal files of the learners"))};
 }
 
 StatsOptions parseArguments(const std::vector<std::string>& arguments) {
@@ -177,7 +177,8 @@ StatsOptions parseArguments(const std::vector<std::string>& arguments) {
         } else if (isOption(argument, "--merge")) {
             chooseChange(options, Change::merge);
             options.changeValue = optionValue(arguments, i, "--merge");
-            if (options.changeValue.empty()) throw ArgumentError{"--merge needs a file name"};
+            if (options.changeValue.empty())
+                throw ArgumentError{std::string(tr("--merge needs a file name"))};
         } else if (argument == "--forget") {
             chooseChange(options, Change::forget);
         } else if (argument == "--yes") {
@@ -185,20 +186,22 @@ StatsOptions parseArguments(const std::vector<std::string>& arguments) {
         } else if (isOption(argument, "--html")) {
             chooseOutput(options, Output::html);
             options.htmlFile = optionValue(arguments, i, "--html");
-            if (options.htmlFile.empty()) throw ArgumentError{"--html needs a file name"};
+            if (options.htmlFile.empty())
+                throw ArgumentError{std::string(tr("--html needs a file name"))};
         } else if (isOption(argument, "--since")) {
             std::string date = optionValue(arguments, i, "--since");
             if (!isDate(date))
-                throw ArgumentError{"--since wants a date as YYYY-MM-DD, not '" + date + "'"};
+                throw ArgumentError{
+                    fill(tr("--since wants a date as YYYY-MM-DD, not '{1}'"), {date})};
             options.filter.since = date;
         } else if (isOption(argument, "--kind")) {
             std::string kind = optionValue(arguments, i, "--kind");
             options.filter.family = familyNamed(kind);
             if (!options.filter.family)
-                throw ArgumentError{"--kind is one of drill, lesson, text and speed, not '" + kind +
-                                    "'"};
+                throw ArgumentError{
+                    fill(tr("--kind is one of drill, lesson, text and speed, not '{1}'"), {kind})};
         } else {
-            throw ArgumentError{"unknown argument '" + argument + "'"};
+            throw ArgumentError{fill(tr("unknown argument '{1}'"), {argument})};
         }
     }
     checkCombination(options);
@@ -254,8 +257,10 @@ std::ostream& messages(const StatsOptions& options, StatsOutput& output) {
 
 // What went wrong, in the words of reading: nothing here writes.
 std::string readError(const JournalError& error) {
-    if (error.fault == JournalFault::diskFull) return "could not be read: the disk is full";
-    if (error.fault == JournalFault::failed) return "could not be read (" + error.detail + ")";
+    if (error.fault == JournalFault::diskFull)
+        return std::string(tr("could not be read: the disk is full"));
+    if (error.fault == JournalFault::failed)
+        return fill(tr("could not be read ({1})"), {error.detail});
     return describeJournalError(error, busyTimeout);
 }
 
@@ -265,7 +270,7 @@ public:
     SkippedRowWarnings(std::ostream& err, const std::string& path) : err_(err), path_(path) {}
     ~SkippedRowWarnings() {
         if (count_ > shown)
-            err_ << "tasto stats: the journal " << path_ << ": "
+            err_ << "tasto stats: " << fill(tr("the journal {1}:"), {path_}) << " "
                  << fill(trPlural("{1} more exercise left out, which cannot be read either",
                                   "{1} more exercises left out, which cannot be read either",
                                   count_ - shown),
@@ -277,7 +282,7 @@ public:
 
     void operator()(const SkippedRow& row) {
         if (++count_ <= shown)
-            err_ << "tasto stats: the journal " << path_ << ": "
+            err_ << "tasto stats: " << fill(tr("the journal {1}:"), {path_}) << " "
                  << fill(tr("exercise {1} left out, which cannot be read (it {2})"),
                          {std::to_string(row.id), std::string(tr(row.why))})
                  << "\n";
@@ -294,7 +299,7 @@ private:
 int finished(int code, StatsOutput& output) {
     output.out.flush();
     if (!output.out) {
-        output.err << "tasto stats: the output could not be written\n";
+        output.err << "tasto stats: " << tr("the output could not be written") << "\n";
         return 1;
     }
     return code;
@@ -309,8 +314,8 @@ LearnerLine readLearner(const std::string& path, const ExerciseFilter& filter,
         if (!journal) return unreadLine(path, std::string(tr("does not exist")));
         if (journal->empty) return learnerLine(path, "", JournalSummary{});
         if (!journal->readFromCopy.empty())
-            output.err << "tasto stats: the journal " << path << ": " << tr(journal->readFromCopy)
-                       << "\n";
+            output.err << "tasto stats: " << fill(tr("the journal {1}:"), {path}) << " "
+                       << tr(journal->readFromCopy) << "\n";
         JournalSummary summary = summariseJournal(journal->database, filter);
         SkippedRowWarnings skipped(output.err, path);
         for (const SkippedRow& row : summary.skipped) skipped(row);
@@ -337,8 +342,8 @@ int showClass(const StatsOptions& options, StatsOutput& output) {
         writeHtmlFile(options.htmlFile,
                       [&](std::ostream& page) { writeClassPage(page, heading, learners); });
     } catch (const JournalError& error) {
-        output.err << "tasto stats: cannot write " << options.htmlFile << ": " << error.detail
-                   << "\n";
+        output.err << "tasto stats: " << fill(tr("cannot write {1}:"), {options.htmlFile}) << " "
+                   << error.detail << "\n";
         return 1;
     }
     return code;
@@ -350,7 +355,8 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
     try {
         journal = openJournalForReading(path, journalSchema(), busyTimeout);
     } catch (const JournalError& error) {
-        output.err << "tasto stats: the journal " << path << " " << readError(error) << "\n";
+        output.err << "tasto stats: " << fill(tr("the journal {1} {2}"), {path, readError(error)})
+                   << "\n";
         return 1;
     }
     if (!journal) {
@@ -363,8 +369,8 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
         return 0;
     }
     if (!journal->readFromCopy.empty())
-        output.err << "tasto stats: the journal " << path << ": " << tr(journal->readFromCopy)
-                   << "\n";
+        output.err << "tasto stats: " << fill(tr("the journal {1}:"), {path}) << " "
+                   << tr(journal->readFromCopy) << "\n";
     Database& database = journal->database;
     const ExerciseFilter& filter = options.filter;
     try {
@@ -399,8 +405,8 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
                     writeHtmlReport(page, heading, summary, database, filter);
                 });
             } catch (const JournalError& error) {
-                output.err << "tasto stats: cannot write " << options.htmlFile << ": "
-                           << error.detail << "\n";
+                output.err << "tasto stats: " << fill(tr("cannot write {1}:"), {options.htmlFile})
+                           << " " << error.detail << "\n";
                 return 1;
             }
             return 0;
@@ -408,7 +414,8 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
         writeTextReport(output.out, heading, summary, output.colour);
         return 0;
     } catch (const JournalError& error) {
-        output.err << "tasto stats: the journal " << path << " " << readError(error) << "\n";
+        output.err << "tasto stats: " << fill(tr("the journal {1} {2}"), {path, readError(error)})
+                   << "\n";
         return 1;
     }
 }
@@ -421,11 +428,11 @@ int runStatsCommand(const std::vector<std::string>& arguments, const Environment
     try {
         options = parseArguments(arguments);
     } catch (const ArgumentError& error) {
-        output.err << "tasto stats: " << error.message << "\n" << usage;
+        output.err << "tasto stats: " << error.message << "\n" << tr(usage);
         return 2;
     }
     if (options.help) {
-        output.out << usage;
+        output.out << tr(usage);
         return 0;
     }
     if (options.classReport) return finished(showClass(options, output), output);

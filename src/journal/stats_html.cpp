@@ -135,13 +135,16 @@ void writeBarChart(std::ostream& out, const BarChart& chart, const RateSeries& s
 
 void writeRateChart(std::ostream& out, const JournalSummary& summary) {
     RateSeries series = rateSeries(summary, chartBars);
-    std::string heading =
-        "Keys per minute, " +
-        (series.unit == "exercise" ? "each exercise" : "the average of each " + series.unit);
-    writeBarChart(out,
-                  {"rate-chart", heading, "Keys per minute over time", 0, series.scaleTop(), "%.0f",
-                   [](double value) { return number(value, "%.0f") + " keys per minute"; }},
-                  series);
+    std::string heading(series.unit == "exercise" ? tr("Keys per minute, each exercise")
+                        : series.unit == "day"    ? tr("Keys per minute, the average of each day")
+                        : series.unit == "week"   ? tr("Keys per minute, the average of each week")
+                                                : tr("Keys per minute, the average of each month"));
+    writeBarChart(
+        out,
+        {"rate-chart", heading, std::string(tr("Keys per minute over time")), 0, series.scaleTop(),
+         "%.0f",
+         [](double value) { return fill(tr("{1} keys per minute"), {number(value, "%.0f")}); }},
+        series);
 }
 
 void writeAccuracyChart(std::ostream& out, const JournalSummary& summary) {
@@ -297,7 +300,7 @@ std::string legendLetter(std::string_view letter, std::string_view colour) {
 }
 
 std::string legendEntry(const std::string& picture, std::string_view meaning) {
-    return "<td>" + picture + "</td><td>" + std::string(meaning) + "</td>";
+    return "<td>" + picture + "</td><td>" + escaped(meaning) + "</td>";
 }
 
 void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
@@ -319,10 +322,11 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
         if (e.expected) largest = std::max(largest, static_cast<double>(e.missed) / e.expected);
 
     const double width = keyX(13.75) + 20, height = rowY(5) + 10;
-    out << "<h2>Errors per key</h2>\n";
+    out << "<h2>" << escaped(tr("Errors per key")) << "</h2>\n";
     out << "<svg id=\"keyboard\" xmlns=\"http://www.w3.org/2000/svg\" width=\"" << width
         << "\" height=\"" << height << "\" viewBox=\"0 0 " << width << " " << height
-        << "\" role=\"img\" aria-label=\"Errors per key on the Croatian keyboard\">\n";
+        << "\" role=\"img\" aria-label=\"" << escaped(tr("Errors per key on the Croatian keyboard"))
+        << "\">\n";
     out << "<rect width=\"100%\" height=\"100%\" fill=\"" << screenBlue << "\"/>\n";
     for (std::size_t i = 0; i < keys.size(); ++i) {
         const KeyboardKey& k = keys[i];
@@ -331,11 +335,15 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
         double rate = e.expected ? static_cast<double>(e.missed) / e.expected : 0;
         std::string fill =
             e.expected ? heatColour(largest > 0 ? rate / largest : 0) : std::string(notTypedGrey);
-        std::string title = k.label.empty() ? "space" : std::string(k.label);
-        title += e.expected ? std::string(e.bound ? ": at most " : ": ") +
-                                  std::to_string(e.missed) + " missed of " +
-                                  std::to_string(e.expected) + " (" + number(rate * 100) + " %)"
-                            : ": not typed";
+        std::string key = k.label.empty() ? std::string(tr("space")) : std::string(k.label);
+        std::string title = !e.expected ? tasto::fill(tr("{1}: not typed"), {key})
+                            : e.bound
+                                ? tasto::fill(tr("{1}: at most {2} missed of {3} ({4} %)"),
+                                              {key, std::to_string(e.missed),
+                                               std::to_string(e.expected), number(rate * 100)})
+                                : tasto::fill(tr("{1}: {2} missed of {3} ({4} %)"),
+                                              {key, std::to_string(e.missed),
+                                               std::to_string(e.expected), number(rate * 100)});
         out << "<g class=\"key\"><title>" << escaped(title) << "</title>";
         out << "<rect x=\"" << number(x) << "\" y=\"" << number(y) << "\" width=\"" << number(w)
             << "\" height=\"" << number(h) << "\" fill=\"" << fill << "\"/>";
@@ -361,20 +369,21 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
                      "\" width=\"10\" height=\"24\" fill=\"" + heatColour(i / 11.0) + "\"/>";
     out << "<table class=\"legend\"><tr>"
         << legendEntry(swatch(keyGreen, legendLetter("Q", letterWhite)),
-                       "a key, in the finger chart's colours")
+                       tr("a key, in the finger chart's colours"))
         << legendEntry(swatch(keyGreen, legendLetter("F", homeYellow)),
-                       "the row where the fingers rest")
+                       tr("the row where the fingers rest"))
         << legendEntry(
                swatch(screenBlue, "<line x1=\"20\" y1=\"0\" x2=\"20\" y2=\"24\" stroke=\"" +
                                       std::string(accentYellow) + "\" stroke-width=\"2\"/>"),
-               "where one finger's keys end and the next finger's begin")
-        << "</tr><tr>" << legendEntry(swatch(notTypedGrey), "not typed") << "<td>"
-        << legendPicture(120, heatScale)
-        << "</td><td colspan=\"3\">the share of the times the key was due that took more than it: "
-           "0 % to "
-        << number(largest * 100) << " %</td></tr></table>\n";
+               tr("where one finger's keys end and the next finger's begin"))
+        << "</tr><tr>" << legendEntry(swatch(notTypedGrey), tr("not typed")) << "<td>"
+        << legendPicture(120, heatScale) << "</td><td colspan=\"3\">"
+        << escaped(fill(tr("the share of the times the key was due that took more than it: 0 % "
+                           "to {1} %"),
+                        {number(largest * 100)}))
+        << "</td></tr></table>\n";
     if (!elsewhere.empty()) {
-        out << "<p>Characters typed on no key of the layout:";
+        out << "<p>" << escaped(tr("Characters typed on no key of the layout:"));
         for (std::size_t i = 0; i < std::min(elsewhere.size(), pageListShown); ++i)
             out << " " << escaped(elsewhere[i]);
         if (elsewhere.size() > pageListShown)
@@ -387,13 +396,14 @@ void writeKeyboard(std::ostream& out, const JournalSummary& summary) {
 
 void writeSubstitutions(std::ostream& out, const JournalSummary& summary) {
     std::vector<Substitution> pairs = substitutions(summary);
-    out << "<h2>Keys typed instead</h2>\n";
+    out << "<h2>" << escaped(tr("Keys typed instead")) << "</h2>\n";
     if (pairs.empty()) {
-        out << "<p>No wrong key yet.</p>\n";
+        out << "<p>" << escaped(tr("No wrong key yet.")) << "</p>\n";
         return;
     }
-    out << "<table id=\"substitutions\"><tr><th>expected</th><th>typed</th><th "
-           "class=\"n\">times</th></tr>\n";
+    out << "<table id=\"substitutions\"><tr><th>" << escaped(tr("expected")) << "</th><th>"
+        << escaped(tr("typed")) << "</th><th class=\"n\">" << escaped(tr("times"))
+        << "</th></tr>\n";
     std::size_t shown = std::min(pairs.size(), pageListShown);
     for (std::size_t i = 0; i < shown; ++i)
         out << "<tr><td>" << escaped(keyName(pairs[i].expected)) << "</td><td>"
@@ -410,10 +420,12 @@ void writeSubstitutions(std::ostream& out, const JournalSummary& summary) {
 void writeWeakest(std::ostream& out, const JournalSummary& summary) {
     std::vector<CharacterTotals> weakest = weakestCharacters(summary, weakestCharactersShown);
     if (weakest.empty()) return;
-    out << "<h2>Weakest characters</h2>\n<table id=\"weakest\"><tr><th>character</th><th "
-           "class=\"n\">due</th>"
-           "<th class=\"n\">missed</th><th class=\"n\">miss rate</th><th class=\"n\">average "
-           "time</th></tr>\n";
+    out << "<h2>" << escaped(tr("Weakest characters")) << "</h2>\n<table id=\"weakest\"><tr><th>"
+        << escaped(tr("character")) << "</th>";
+    for (std::string_view column :
+         {trLater("due"), trLater("missed"), trLater("miss rate"), trLater("average time")})
+        out << "<th class=\"n\">" << escaped(tr(column)) << "</th>";
+    out << "</tr>\n";
     for (const CharacterTotals& c : weakest)
         out << "<tr><td>" << escaped(keyName(c.character)) << "</td><td class=\"n\">" << c.expected
             << "</td><td class=\"n\">" << c.missedOccurrences << "</td><td class=\"n\">"
@@ -437,12 +449,16 @@ void writeExercises(std::ostream& out, const JournalSummary& summary, Database& 
             << escaped(fill(tr("The {1} before them are in the CSV of tasto stats --csv."),
                             {std::to_string(summary.exercises - pageExercisesShown)}))
             << "</p>\n";
-    out << "<table id=\"exercises\"><tr><th>finished</th><th>kind</th><th>exercise</th>"
-           "<th class=\"n\">keys</th><th class=\"n\">errors</th><th class=\"n\">seconds</th>"
-           "<th class=\"n\">kpm</th><th class=\"n\">wpm</th><th>rating</th></tr>\n";
+    out << "<table id=\"exercises\"><tr>";
+    for (std::string_view column : {trLater("finished"), trLater("kind"), trLater("exercise")})
+        out << "<th>" << escaped(tr(column)) << "</th>";
+    for (std::string_view column :
+         {trLater("keys"), trLater("errors"), trLater("seconds"), trLater("kpm"), trLater("wpm")})
+        out << "<th class=\"n\">" << escaped(tr(column)) << "</th>";
+    out << "<th>" << escaped(tr("rating")) << "</th></tr>\n";
     forEachLatestExercise(journal, filter, pageExercisesShown, [&](const JournalExercise& e) {
         out << "<tr><td>" << escaped(leadingColumns(shownText(e.finishedLocal), 16)) << "</td><td>"
-            << escaped(kindName(e.kind).shown) << "</td><td>"
+            << escaped(tr(kindName(e.kind).shown)) << "</td><td>"
             << escaped(cutToColumns(shownText(e.detail), pageTextColumns))
             << "</td><td class=\"n\">" << e.keys << "</td><td class=\"n\">"
             << (e.errors ? std::to_string(*e.errors) : std::string()) << "</td><td class=\"n\">"
@@ -521,15 +537,19 @@ void writeAdvice(std::ostream& out, const PracticeAdvice& advice) {
 
 void writeHtmlReport(std::ostream& out, const ReportHeading& heading, const JournalSummary& summary,
                      Database& journal, const ExerciseFilter& filter) {
-    out << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\"en\">\n<head>\n"
-           "<meta charset=\"utf-8\"/>\n<title>TASTO journal</title>\n<style>"
-        << style << "</style>\n</head>\n<body>\n";
-    out << "<h1>TASTO journal</h1>\n<p>" << escaped(heading.journalPath) << "</p>\n";
+    const std::string title(tr("TASTO journal"));
+    out << "<!DOCTYPE html>\n<html xmlns=\"http://www.w3.org/1999/xhtml\" lang=\""
+        << (languageInUse() == Language::croatian ? "hr" : "en")
+        << "\">\n<head>\n<meta charset=\"utf-8\"/>\n<title>" << escaped(title)
+        << "</title>\n<style>" << style << "</style>\n</head>\n<body>\n";
+    out << "<h1>" << escaped(title) << "</h1>\n<p>" << escaped(heading.journalPath) << "</p>\n";
     if (!heading.narrowedTo.empty()) out << "<p>" << escaped(heading.narrowedTo) << "</p>\n";
-    out << "<p>" << summary.exercises << (summary.exercises == 1 ? " exercise, " : " exercises, ")
-        << escaped(practiceTotal(summary)) << " of practice, since "
-        << escaped(leadingColumns(shownText(summary.firstLocal), 10)) << " (the latest on "
-        << escaped(leadingColumns(shownText(summary.lastLocal), 10)) << ").</p>\n";
+    out << "<p>"
+        << escaped(fill(tr("{1}, {2} of practice, since {3} (the latest on {4})."),
+                        {counted(summary.exercises, "{1} exercise", "{1} exercises"),
+                         practiceTotal(summary), leadingColumns(shownText(summary.firstLocal), 10),
+                         leadingColumns(shownText(summary.lastLocal), 10)}))
+        << "</p>\n";
     writeRateChart(out, summary);
     writeAccuracyChart(out, summary);
     writePracticeDays(out, summary, heading.today);

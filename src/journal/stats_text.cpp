@@ -47,18 +47,17 @@ std::string scaleLabel(double value) {
     return label.size() <= 7 ? label : formatted("%.1e", value);
 }
 
-std::string plural(int64_t count, const std::string& one, const std::string& many) {
-    return std::to_string(count) + " " + (count == 1 ? one : many);
-}
-
 // The day of a local time as the journal has it, fit to show.
 std::string shownDay(std::string_view local) {
     return leadingColumns(shownText(local), 10);
 }
 
 std::string chartTitle(const RateSeries& series) {
-    if (series.unit == "exercise") return "Keys per minute, one bar for each exercise";
-    return "Keys per minute, the average of each " + series.unit;
+    if (series.unit == "exercise")
+        return std::string(tr("Keys per minute, one bar for each exercise"));
+    if (series.unit == "day") return std::string(tr("Keys per minute, the average of each day"));
+    if (series.unit == "week") return std::string(tr("Keys per minute, the average of each week"));
+    return std::string(tr("Keys per minute, the average of each month"));
 }
 
 // How high a column of glyphs stands in a row of a chart `rows` high: eighths of a row.
@@ -185,25 +184,29 @@ void writeRecentDays(std::ostream& out, const JournalSummary& summary, const std
 }
 
 std::string resultLine(const std::string& label, const ExerciseResult& result) {
-    std::string line = "    " + padded(label, 8) +
-                       rightAligned(std::to_string(result.keysPerMinute), 4) + " kpm " +
-                       rightAligned(std::to_string(result.wordsPerMinute), 4) + " wpm";
-    line += "  " + padded(result.errors ? plural(*result.errors, "error", "errors") : "", 10);
+    std::string line =
+        "    " + padded(label, 8) + rightAligned(std::to_string(result.keysPerMinute), 4) + " " +
+        padded(std::string(tr("kpm")), 4) + rightAligned(std::to_string(result.wordsPerMinute), 4) +
+        " " + std::string(tr("wpm"));
+    line +=
+        "  " + padded(result.errors ? counted(*result.errors, "{1} error", "{1} errors") : "", 10);
     line += "  " + shownDay(result.finishedLocal);
     if (result.rating) line += "  " + shownText(*result.rating);
     return cutToColumns(line, lineWidth);
 }
 
 void writeResults(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
-    out << paint.heading("Best and latest results") << "\n";
+    out << paint.heading(std::string(tr("Best and latest results"))) << "\n";
+    const std::string best(tr("best")), latest(tr("latest"));
     for (const KindResults& kind : summary.kinds) {
-        out << "  " << kindName(kind.kind).shown << ", "
-            << plural(kind.count, "exercise", "exercises") << "\n";
+        out << "  " << tr(kindName(kind.kind).shown) << ", "
+            << counted(kind.count, "{1} exercise", "{1} exercises") << "\n";
         if (kind.best)
-            out << resultLine("best", *kind.best) << "\n";
+            out << resultLine(best, *kind.best) << "\n";
         else
-            out << "    best     " << tr("none: every one was rated Previše grešaka !") << "\n";
-        out << resultLine("latest", kind.latest) << "\n";
+            out << "    " << padded(best, 8) << " "
+                << tr("none: every one was rated Previše grešaka !") << "\n";
+        out << resultLine(latest, kind.latest) << "\n";
     }
 }
 
@@ -241,8 +244,14 @@ std::string typedInsteadList(const CharacterTotals& totals, std::size_t room) {
 void writeWeakest(std::ostream& out, const JournalSummary& summary, const Paint& paint) {
     std::vector<CharacterTotals> weakest = weakestCharacters(summary, weakestCharactersShown);
     if (weakest.empty()) return;
-    out << paint.heading("Weakest characters") << "\n";
-    out << "  character     due  missed  miss rate  avg time  typed instead\n";
+    out << paint.heading(std::string(tr("Weakest characters"))) << "\n";
+    // Each heading keeps a blank before it, however long its translation.
+    auto heading = [](std::string_view text, std::size_t width) {
+        return rightAligned(" " + std::string(tr(text)), width);
+    };
+    out << "  " << padded(std::string(tr("character")), 10) << heading("due", 7)
+        << heading("missed", 8) << " " << heading("miss rate", 10) << " " << heading("avg time", 9)
+        << "  " << tr("typed instead") << "\n";
     for (const CharacterTotals& c : weakest) {
         std::string name = padded(keyName(c.character), 10);
         std::string counts = rightAligned(std::to_string(c.expected), 6) +
@@ -332,13 +341,14 @@ void writeAdvice(std::ostream& out, const PracticeAdvice& advice, const Paint& p
 // its end if even that is too short.
 std::string journalHeading(const std::string& path) {
     std::string name = shownText(path);
-    if (columnsOf(name) + 8 <= lineWidth) return "Journal " + name;
+    std::string journal(tr("Journal"));
+    if (columnsOf(journal) + 1 + columnsOf(name) <= lineWidth) return journal + " " + name;
     std::string_view shown = name;
     while (columnsOf(shown) > lineWidth) {
         std::optional<Utf8Char> first = decodeUtf8(shown);
         shown.remove_prefix(first ? first->length : 1);
     }
-    return "Journal\n" + std::string(shown);
+    return journal + "\n" + std::string(shown);
 }
 
 }  // namespace
@@ -351,7 +361,8 @@ std::string practiceTime(int64_t seconds) {
 }
 
 std::string practiceTotal(const JournalSummary& summary) {
-    return (summary.secondsCapped ? "over " : "") + practiceTime(summary.seconds);
+    if (summary.secondsCapped) return fill(tr("over {1}"), {practiceTime(summary.seconds)});
+    return practiceTime(summary.seconds);
 }
 
 void writeTextReport(std::ostream& out, const ReportHeading& heading, const JournalSummary& summary,
@@ -360,10 +371,11 @@ void writeTextReport(std::ostream& out, const ReportHeading& heading, const Jour
     out << paint.heading(journalHeading(heading.journalPath)) << "\n";
     if (!heading.narrowedTo.empty()) out << heading.narrowedTo << "\n";
     // On two lines where one is too short.
-    std::string totals = plural(summary.exercises, "exercise", "exercises") + ", " +
-                         practiceTotal(summary) + " of practice,";
-    std::string dates = "since " + shownDay(summary.firstLocal) + " (the latest on " +
-                        shownDay(summary.lastLocal) + ")";
+    std::string totals =
+        fill(tr("{1}, {2} of practice,"),
+             {counted(summary.exercises, "{1} exercise", "{1} exercises"), practiceTotal(summary)});
+    std::string dates = fill(tr("since {1} (the latest on {2})"),
+                             {shownDay(summary.firstLocal), shownDay(summary.lastLocal)});
     bool oneLine = columnsOf(totals) + 1 + columnsOf(dates) <= lineWidth;
     out << totals << (oneLine ? " " : "\n") << dates << "\n\n";
     writeRateChart(out, summary, paint);

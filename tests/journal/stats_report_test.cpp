@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "dos/cp852.h"
+#include "i18n/messages.h"
 #include "journal/journal_file.h"
 #include "stats_fixtures.h"
 #include "support/utf8_text.h"
@@ -84,6 +85,29 @@ TEST_F(StatsOnTheFixture, PageMarksTheUpperBounds) {
     EXPECT_NE(html.find("<title>Č: at most 2 missed of 3 (66.7 %)</title>"), std::string::npos);
     EXPECT_NE(html.find("<title>Ž: 1 missed of 4 (25.0 %)</title>"), std::string::npos);
     EXPECT_NE(html.find("<td class=\"n\">≤ 12.0 %</td>"), std::string::npos);
+}
+
+// In Croatian every heading and figure's word is the catalogue's, in the same columns; the
+// screens' ratings and the key names stay as they are.
+TEST_F(StatsOnTheFixture, SpeaksCroatianWhereTheLocaleIsCroatian) {
+    useLanguage(Language::croatian);
+    test::StatsRun run = runStats({}, path);
+    useLanguage(Language::english);
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    std::vector<std::string> lines = linesOf(run.out);
+    ASSERT_GE(lines.size(), 3u);
+    EXPECT_EQ(lines[0], "Dnevnik " + path);
+    EXPECT_EQ(lines[1], "4 vježbe, 1 min vježbanja, od 2026-11-02 (posljednja 2026-11-04)");
+    for (const std::string& line : lines) EXPECT_LE(test::glyphCount(line), 80) << line;
+    std::vector<std::string> results = section(run.out, "Najbolji i posljednji rezultati");
+    ASSERT_GE(results.size(), 4u) << run.out;
+    EXPECT_EQ(results[1], "  vježba znakova, 1 vježba");
+    EXPECT_EQ(results[2].substr(0, 29), "    rekord   150 t/min  30 r/");
+    EXPECT_NE(results[2].find("2 greške    2026-11-02  Dobar rezultat !"), std::string::npos)
+        << results[2];
+    std::vector<std::string> weakest = section(run.out, "Najslabiji znakovi");
+    ASSERT_GE(weakest.size(), 3u) << run.out;
+    EXPECT_EQ(weakest[2], "  č              3       2    ≤ 66.7 %    867 ms  ć 2");
 }
 
 TEST_F(StatsOnTheFixture, ChartsOneBarForEachOfAFewExercises) {
