@@ -8,6 +8,7 @@
 import { rows } from './screen.js';
 
 const programHeader = 'TASTO - verzija 1.0';
+const linesDelayMs = 300;
 
 const characterNames = new Map([
   [' ', 'razmak'], ['.', 'točka'], [',', 'zarez'], [';', 'točka-zarez'], [':', 'dvotočka'],
@@ -63,10 +64,9 @@ export class Announcer {
     const now = this.screen.rowTexts();
     const changed = [];
     now.forEach((text, index) => {
-      if (text === this.shown[index]) return;
-      changed.push(index);
-      this.lines[index].textContent = text;
+      if (text !== this.shown[index]) changed.push(index);
     });
+    this.showLinesWhenStill(now);
     if (this.typing) for (const index of changed) this.typedRows.add(index);
 
     const name = this.nameOfScreen(now);
@@ -81,6 +81,17 @@ export class Announcer {
     }
     this.screenName = name;
     this.shown = now;
+  }
+
+  // The rows for reading follow the screen once it has been still for a moment: a change
+  // there lays the whole page out again, which a key of a drill should not wait for.
+  showLinesWhenStill(texts) {
+    clearTimeout(this.linesTimer);
+    this.linesTimer = setTimeout(() => {
+      texts.forEach((text, index) => {
+        if (this.lines[index].textContent !== text) this.lines[index].textContent = text;
+      });
+    }, linesDelayMs);
   }
 
   // The screen's heading (its top row's caption, or the third row's where the top names

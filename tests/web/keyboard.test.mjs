@@ -61,9 +61,12 @@ test('a drill typed as text input, without key events: one wrong key counted, th
   assert.doesNotMatch(results, /Iza svaka 3 znaka/);
 
   // The screen's text for reading: a line a row.
+  await page.waitForFunction(() => /Broj grešaka/.test(
+    document.querySelectorAll('#screen-text p')[16].textContent));
   const lines = await page.$$eval('#screen-text p', (all) => all.map((line) => line.textContent));
   assert.equal(lines.length, 25);
   assert.match(lines[16], /Broj grešaka:      1/);
+  assert.match(lines[7], /^│ +([a-zčćđšž] ){3} /);
   assert.deepEqual(errors, []);
 });
 
