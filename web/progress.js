@@ -1,7 +1,8 @@
 // "Napredak": the button below the screen and the view it opens over the screen, with the
 // report of `tasto stats --html` made by the journal module, the learner's name, and the
-// journal handed over: downloaded as the terminal's file, another brought in, erased. Escape or the button again goes back to the
-// screen. Under the screen, one line says when progress is not being kept, and why.
+// journal handed over: downloaded as the terminal's file, another brought in, erased.
+// Escape or the button again goes back to the screen. Under the screen, one line says
+// when progress is not being kept, and why.
 
 import { chooseLanguage, languageInUse, languages, onLanguageChange, tr } from './messages.js';
 
@@ -15,6 +16,7 @@ export class ProgressView {
   // `backToScreen()` gives the keys back to the program.
   constructor({ journal, bar, backToScreen }) {
     this.journal = journal;
+    this.bar = bar;
     this.backToScreen = backToScreen;
     this.button = element('button', { type: 'button', id: 'progress-button' });
     this.button.setAttribute('aria-controls', 'progress');
@@ -80,6 +82,9 @@ export class ProgressView {
       this.report.contentWindow?.addEventListener('keydown', (event) => this.#onKey(event)));
     // Before the program's own listener: while the view is open, keys are the view's.
     window.addEventListener('keydown', (event) => this.#onKey(event), { capture: true });
+    window.addEventListener('resize', () => {
+      if (this.isOpen) this.#cover(true);
+    });
     onLanguageChange(() => {
       this.#label();
       if (this.isOpen) this.#showReport();
@@ -119,6 +124,7 @@ export class ProgressView {
 
   async show() {
     this.view.hidden = false;
+    this.#cover(true);
     this.button.setAttribute('aria-expanded', 'true');
     this.message.textContent = '';
     this.title.focus();
@@ -127,8 +133,16 @@ export class ProgressView {
 
   hide() {
     this.view.hidden = true;
+    this.#cover(false);
     this.button.setAttribute('aria-expanded', 'false');
     this.backToScreen();
+  }
+
+  // The view lies over everything of the page but the bar, whose button closes it again;
+  // what it covers can be neither reached nor read meanwhile.
+  #cover(covering) {
+    this.view.style.bottom = `${window.innerHeight - this.bar.getBoundingClientRect().top}px`;
+    for (const part of this.bar.parentElement.children) if (part !== this.bar) part.inert = covering;
   }
 
   async #showReport() {

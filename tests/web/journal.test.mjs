@@ -53,7 +53,9 @@ function withOneError(expected) {
   return { wrong, keys: expected.slice(0, 4).join('') + wrong + expected.slice(4).join('') };
 }
 
+// Opens the view, or shows it again where it is open.
 async function openProgress(page) {
+  if (await page.$eval('#progress', (view) => !view.hidden)) await page.click('#progress-button');
   await page.click('#progress-button');
   await page.waitForFunction(() => !document.querySelector('#progress').hasAttribute('aria-busy')
     && !document.querySelector('#progress').hidden);
@@ -99,6 +101,12 @@ test('a drill with one error shows in Napredak with its rate, after a reload and
   assert.equal(await page.$eval('#progress', (view) => view.hidden), true);
   assert.equal(await page.evaluate(() => document.activeElement.id), 'entry');
   await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
+  // So does the button again, which the view leaves uncovered; what it covers is inert.
+  await openProgress(page);
+  assert.equal(await page.$eval('#screen-box', (box) => box.inert), true);
+  await page.click('#progress-button');
+  assert.equal(await page.$eval('#progress', (view) => view.hidden), true);
+  assert.equal(await page.$eval('#screen-box', (box) => box.inert), false);
 
   await page.reload();
   await waitForText(page, 'Program za učenje slijepog tipkanja');
