@@ -9,6 +9,7 @@
 #include <set>
 #include <string>
 
+#include "e2e/build_install.h"
 #include "e2e/tasto_screens.h"
 #include "support/temp_directory.h"
 
@@ -46,11 +47,8 @@ TEST(Install, PutsTheManualAndTheMenuEntryInPlaceAndUninstallTakesExactlyThatAwa
     const std::set<std::string> before = filesUnder(prefix);
     const std::set<std::string> directoriesBefore = directoriesUnder(prefix);
 
-    ASSERT_EQ(run(std::string(TASTO_CMAKE_COMMAND) + " --install " + TASTO_BUILD_DIR +
-                      " --prefix " + prefix.string(),
-                  log),
-              0)
-        << std::ifstream(log).rdbuf();
+    BuildInstall install = installBuild(prefix, root.path());
+    ASSERT_EQ(install.status, 0) << install.log;
     std::set<std::string> installed = filesUnder(prefix);
     for (const char* expected :
          {"bin/tasto", "share/man/man1/tasto.1", "share/applications/tasto.desktop",
@@ -58,11 +56,10 @@ TEST(Install, PutsTheManualAndTheMenuEntryInPlaceAndUninstallTakesExactlyThatAwa
           "share/tasto/texts/ta132.txt"})
         EXPECT_TRUE(installed.contains(expected)) << expected;
 
-    ASSERT_EQ(
-        run(std::string(TASTO_CMAKE_COMMAND) + " -DMANIFEST=" + TASTO_BUILD_DIR +
-                "/install_manifest.txt -P " + TASTO_SOURCE_DIR + "/cmake/scripts/uninstall.cmake",
-            log),
-        0)
+    ASSERT_EQ(run(std::string(TASTO_CMAKE_COMMAND) + " -DMANIFEST=" + install.manifest.string() +
+                      " -P " + TASTO_SOURCE_DIR + "/cmake/scripts/uninstall.cmake",
+                  log),
+              0)
         << std::ifstream(log).rdbuf();
     EXPECT_EQ(filesUnder(prefix), before);
     // The program's own directories go; the shared ones the install made may stay, as

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "e2e/build_install.h"
 #include "e2e/tasto_screens.h"
 #include "support/temp_directory.h"
 
@@ -52,11 +53,8 @@ TEST(PracticeTextEndToEnd, APreparedTextNamedInCapitalsIsFoundAndKeepsTheNameAsT
 
 TEST(PracticeTextEndToEnd, AnInstalledTreeFindsItsOwnTextsWhereverItIsMoved) {
     TempDirectory root("tasto-install");
-    const fs::path log = root.path() / "install.log";
-    const std::string install = std::string(TASTO_CMAKE_COMMAND) + " --install " + TASTO_BUILD_DIR +
-                                " --prefix " + (root.path() / "first").string() + " > " +
-                                log.string() + " 2>&1";
-    ASSERT_EQ(std::system(install.c_str()), 0) << std::ifstream(log).rdbuf();
+    BuildInstall install = installBuild(root.path() / "first", root.path());
+    ASSERT_EQ(install.status, 0) << install.log;
     const fs::path moved = root.path() / "elsewhere" / "moved";
     fs::create_directories(moved.parent_path());
     fs::rename(root.path() / "first", moved);
