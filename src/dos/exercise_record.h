@@ -3,6 +3,7 @@
 // journal of progress. The exercises fill in the record; whatever keeps it (a file, or
 // nothing at all) sits below the screens like the other devices.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -86,9 +87,14 @@ struct ExerciseRecord {
 class ExerciseJournal {
 public:
     virtual ~ExerciseJournal() = default;
-    // Keeps the record. It never throws and never stops the program: a journal that
-    // cannot keep it says so when the program has ended.
+    // Keeps the record. It never throws, never stops the program and never waits for
+    // another program: a journal that is busy keeps the record in memory until it can be
+    // written; one that cannot keep it says so when the program has ended.
     virtual void record(const ExerciseRecord& exercise) = 0;
+    // Writes the records kept in memory, if it can now without waiting. Returns how soon
+    // to try again, none when nothing is left to write. The program calls it when it
+    // waits for a key.
+    virtual std::optional<std::chrono::milliseconds> writeKept() { return std::nullopt; }
 };
 
 }  // namespace tasto

@@ -160,6 +160,10 @@ Database Database::open(const std::string& path, Access access,
     return database;
 }
 
+void Database::setBusyTimeout(std::chrono::milliseconds timeout) {
+    sqlite3_busy_timeout(handle_, static_cast<int>(timeout.count()));
+}
+
 Database Database::inMemory(std::span<const uint8_t> image) {
     sqlite3* handle = nullptr;
     int result =

@@ -87,6 +87,8 @@ public:
     Database& operator=(Database&& other) noexcept;
     Database(const Database&) = delete;
 
+    // How long a statement waits for another connection's lock before it fails as locked.
+    void setBusyTimeout(std::chrono::milliseconds timeout);
     // Runs statements that return nothing worth reading.
     void execute(std::string_view sql);
     Statement prepare(std::string_view sql) { return Statement(handle_, sql); }

@@ -44,34 +44,75 @@ struct SqliteJournal::Connection {
 SqliteJournal::SqliteJournal(JournalLocation location, JournalOptions options)
     : location_(std::move(location)), options_(std::move(options)) {}
 
-SqliteJournal::~SqliteJournal() = default;
+SqliteJournal::~SqliteJournal() {
+    finish();
+}
 
 void SqliteJournal::record(const ExerciseRecord& exercise) {
-    if (!leftAlone_) {
-        try {
-            write(exercise);
+    try {
+        kept_.push_back({exercise, journalTimes(options_.now())});
+    } catch (const std::bad_alloc&) {
+        lastError_ = JournalError{JournalFault::failed, "out of memory"};
+        ++notRecorded_;
+        return;
+    }
+    writeKeptRecords(std::chrono::milliseconds(0));
+}
+
+std::optional<std::chrono::milliseconds> SqliteJournal::writeKept() {
+    if (kept_.empty()) return std::nullopt;
+    writeKeptRecords(std::chrono::milliseconds(0));
+    if (kept_.empty()) return std::nullopt;
+    return options_.retryAfter;
+}
+
+void SqliteJournal::finish() {
+    if (kept_.empty()) return;
+    writeKeptRecords(options_.busyTimeout);
+    giveUp(kept_.size());
+}
+
+void SqliteJournal::giveUp(std::size_t count) {
+    for (; count > 0 && !kept_.empty(); --count) {
+        kept_.pop_front();
+        ++notRecorded_;
+    }
+}
+
+void SqliteJournal::writeKeptRecords(std::chrono::milliseconds wait) {
+    while (!kept_.empty()) {
+        if (leftAlone_) {
+            giveUp(kept_.size());
             return;
+        }
+        try {
+            write(kept_.front(), wait);
+            kept_.pop_front();
+            continue;
         } catch (const JournalError& error) {
             lastError_ = error;
         } catch (const std::bad_alloc&) {
             lastError_ = JournalError{JournalFault::failed, "out of memory"};
         }
+        // Locked: nothing was written, and the record waits for the next chance.
+        if (lastError_->fault == JournalFault::locked) return;
         // A connection that failed is not trusted with the next exercise; closing it
         // leaves a file it could not write as it was, since nothing was committed.
         connection_.reset();
         leftAlone_ = lasting(lastError_->fault);
+        giveUp(1);
     }
-    ++notRecorded_;
 }
 
-void SqliteJournal::write(const ExerciseRecord& exercise) {
+void SqliteJournal::write(const Kept& kept, std::chrono::milliseconds wait) {
     if (location_.path.empty())
         throw JournalError{JournalFault::cannotOpen,
                            "there is no place for it, as neither XDG_DATA_HOME nor HOME is set"};
     if (!connection_)
-        connection_ = std::make_unique<Connection>(
-            openJournalForWriting(location_, journalSchema(), options_.busyTimeout));
-    connection_->insert.add(exercise, journalTimes(options_.now()));
+        connection_ =
+            std::make_unique<Connection>(openJournalForWriting(location_, journalSchema(), wait));
+    connection_->database.setBusyTimeout(wait);
+    connection_->insert.add(kept.exercise, kept.finished);
 }
 
 std::string SqliteJournal::report() const {

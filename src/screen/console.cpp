@@ -97,13 +97,20 @@ void useKeysFor(const KeyUse& use) {
     c.devices.terminal.useKeysFor(use);
 }
 
+// What the journal could not write when the exercise ended, because another program
+// held it, is written while the program waits; none when nothing is left.
+std::optional<Milliseconds> writeKeptRecords() {
+    ExerciseJournal* journal = console().devices.journal;
+    return journal ? journal->writeKept() : std::nullopt;
+}
+
 uint8_t readKeyFor(const KeyUse& use) {
     Console& c = console();
     useKeysFor(use);
     if (!c.terminal.keyReady()) {
+        std::optional<Milliseconds> retry = writeKeptRecords();
         presentScreen();
-        while (!c.terminal.waitForKey(std::nullopt)) {
-        }
+        while (!c.terminal.waitForKey(retry)) retry = writeKeptRecords();
     }
     return c.terminal.takeKey();
 }
@@ -122,6 +129,7 @@ bool waitForKey(Milliseconds timeout) {
     Console& c = console();
     useKeysFor({});
     if (c.terminal.keyReady()) return true;
+    writeKeptRecords();
     presentScreen();
     return c.terminal.waitForKey(timeout);
 }

@@ -196,6 +196,9 @@ int runProgram() {
     } catch (ProgramEnd& failed) {  // no terminal to run on
         end = std::move(failed);
     }
+    // Every way out comes here (menu I, Ctrl+C, an end signal): the last chance for what
+    // the journal kept while another program held it.
+    if (journal) journal->finish();
     // The terminal is restored by now, so the reports stand below the program's last screen.
     if (!end.report.empty()) std::fprintf(stderr, "%s\n", end.report.c_str());
     if (journal && !journal->report().empty())

@@ -249,5 +249,23 @@ TEST_F(JournalSession, NothingIsKeptOfAnExerciseLeftAtItsStartScreen) {
     EXPECT_EQ(escaped.msToTypeRight, 0);
 }
 
+// Another program holds the journal as the drill ends: the results show at once, and the
+// exercise is written at the next key wait once the lock is gone.
+TEST_F(JournalSession, ALockedJournalGetsTheExerciseAtTheNextKeyWait) {
+    SqliteJournal({path, false}).record(sampleDrill());
+    Database other = Database::open(path, Database::Access::readWrite, std::chrono::seconds(1));
+    std::optional<WriteTransaction> held(std::in_place, other);
+    Session run = Session::fresh(withJournal());
+    run.keys("\r").keys("s").keys(" ");
+    typeDealt(run, 1);
+    ASSERT_EQ(run.text(3, 17, 13), "Broj grešaka:");
+    held.reset();
+    EXPECT_EQ(journalRows(path).size(), 1u);
+    // The question after the results waits for a key; the wait tries again.
+    run.wait(1);
+    EXPECT_EQ(journalRows(path).size(), 2u);
+    EXPECT_EQ(journal.report(), "");
+}
+
 }  // namespace
 }  // namespace tasto::test

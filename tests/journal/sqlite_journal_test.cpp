@@ -11,7 +11,9 @@
 #include <cstdlib>
 #include <ctime>
 #include <map>
+#include <memory>
 #include <set>
+#include <thread>
 
 #include "journal/character_stats_codec.h"
 #include "journal/journal_location.h"
@@ -414,22 +416,82 @@ TEST(SqliteJournal, WritesThroughALinkToTheUsersOwnJournal) {
     EXPECT_EQ(rowCount(journalPath), 2);
 }
 
-TEST(SqliteJournal, WaitsForAnotherWriterThenGivesUpAndTriesAgainLater) {
+// Another connection holds the journal's write lock, as a second TASTO in a long
+// transaction or a backup would.
+struct HeldLock {
+    explicit HeldLock(const std::string& path)
+        : other(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1))),
+          held(std::make_unique<WriteTransaction>(other)) {}
+    void release() { held.reset(); }
+    Database other;
+    std::unique_ptr<WriteTransaction> held;
+};
+
+// The record is kept in memory at once, with the moment it finished, and written at the
+// next chance; nothing is said of it since nothing was lost.
+TEST(SqliteJournal, NeverWaitsOnALockAndWritesTheRecordAtTheNextChance) {
+    TempDirectory directory;
+    std::string path = closedJournal(directory);
+    std::vector<std::chrono::system_clock::time_point> moments = {
+        fixedMoment, fixedMoment + std::chrono::minutes(5), fixedMoment + std::chrono::hours(1)};
+    std::size_t next = 0;
+    JournalOptions options;
+    options.now = [&] { return moments.at(next++); };
+    SqliteJournal journal({path, false}, options);
+    HeldLock lock(path);
+    journal.record(test::sampleDrill());
+    EXPECT_EQ(journal.writeKept(), options.retryAfter);
+    // The next exercise finds it still locked: both are kept, in order.
+    journal.record(test::sampleSpeedTest());
+    EXPECT_EQ(journal.report(), "");
+    lock.release();
+    EXPECT_EQ(journal.writeKept(), std::nullopt);
+    EXPECT_EQ(rowCount(path), 42);
+    Database database = Database::open(path, Database::Access::readOnly, std::chrono::seconds(1));
+    Statement rows =
+        database.prepare("SELECT kind, finished_utc FROM exercises WHERE id > 40 ORDER BY id");
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.text(0), "drill");
+    EXPECT_EQ(rows.text(1), "2026-12-22T09:15:04Z");
+    ASSERT_TRUE(rows.step());
+    EXPECT_EQ(rows.text(0), "speed");
+    EXPECT_EQ(rows.text(1), "2026-12-22T09:20:04Z");
+    // The next one goes in at once.
+    journal.record(test::sampleDrill());
+    EXPECT_EQ(rowCount(path), 43);
+    EXPECT_EQ(journal.report(), "");
+}
+
+// At the program's end the records kept wait up to the busy timeout; a lock held longer
+// loses them, and only then is it said.
+TEST(SqliteJournal, GivesUpWhatItKeptOnlyAtTheEndAndSaysSo) {
     TempDirectory directory;
     std::string path = closedJournal(directory);
     JournalOptions quick;
     quick.busyTimeout = std::chrono::milliseconds(50);
     SqliteJournal journal({path, false}, quick);
-    {
-        Database other = Database::open(path, Database::Access::readWrite, std::chrono::seconds(1));
-        WriteTransaction held(other);
-        journal.record(test::sampleDrill());
-        EXPECT_EQ(journal.report(), "tasto: 1 exercise was not recorded: the journal " + path +
-                                        " was kept locked by another program for more than 50 ms");
-    }
+    HeldLock lock(path);
+    journal.record(test::sampleDrill());
+    journal.record(test::sampleDrill());
+    journal.finish();
+    EXPECT_EQ(journal.report(), "tasto: 2 exercises were not recorded: the journal " + path +
+                                    " was kept locked by another program for more than 50 ms");
+    lock.release();
     journal.record(test::sampleDrill());
     EXPECT_EQ(rowCount(path), 41);
-    EXPECT_NE(journal.report().find("1 exercise was not recorded"), std::string::npos);
+
+    // A lock let go within the busy timeout loses nothing.
+    SqliteJournal patient({path, false});
+    HeldLock briefly(path);
+    patient.record(test::sampleDrill());
+    std::thread letGo([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        briefly.release();
+    });
+    patient.finish();
+    letGo.join();
+    EXPECT_EQ(patient.report(), "");
+    EXPECT_EQ(rowCount(path), 42);
 }
 
 TEST(SqliteJournal, TwoWindowsAtOnceBothKeepTheirResults) {
