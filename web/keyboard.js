@@ -11,6 +11,11 @@
 
 import { dosKeyOf } from './keys.js';
 
+// What the entry holds between keys, selected: a focused field with a selection shows no
+// blinking caret, which would cost the browser a frame twice a second while nothing
+// happens; and a touch keyboard's Backspace finds something to delete.
+const placeholder = '\u200b';
+
 const enter = 13;
 const backspace = 8;
 const ctrlC = 3;
@@ -48,9 +53,10 @@ export class Keyboard {
     entry.addEventListener('beforeinput', (event) => this.onBeforeInput(event));
     entry.addEventListener('input', () => this.takeEntryText());
     entry.addEventListener('compositionstart', () => { this.composing = true; });
+    entry.addEventListener('focus', () => this.empty());
     entry.addEventListener('compositionend', (event) => {
       this.composing = false;
-      this.entry.value = '';
+      this.empty();
       this.takeText(event.data ?? '');
     });
     // A click that selected text on the screen leaves the selection to be copied.
@@ -61,6 +67,12 @@ export class Keyboard {
 
   focus() {
     this.entry.focus({ preventScroll: true });
+  }
+
+  // Holding the placeholder alone, selected.
+  empty() {
+    this.entry.value = placeholder;
+    this.entry.setSelectionRange(0, placeholder.length);
   }
 
   // While typing every key is the program's, Tab too.
@@ -133,16 +145,16 @@ export class Keyboard {
   // Whatever reached the entry all the same (a browser whose input could not be
   // cancelled) is taken and the entry emptied.
   takeEntryText() {
-    if (this.composing || this.entry.value === '') return;
-    const text = this.entry.value;
-    this.entry.value = '';
+    if (this.composing || this.entry.value === placeholder) return;
+    const text = this.entry.value.replaceAll(placeholder, '');
+    this.empty();
     this.takeText(text);
   }
 
   takeText(text) {
     for (const character of text) {
       if (character === '\n' || character === '\r') this.keyTaken(enter);
-      else if (character >= ' ') this.keyTaken(character.codePointAt(0));
+      else if (character >= ' ' && character !== placeholder) this.keyTaken(character.codePointAt(0));
     }
   }
 }

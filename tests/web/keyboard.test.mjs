@@ -51,8 +51,10 @@ test('a drill typed as text input, without key events: one wrong key counted, th
   await waitForText(page, 'Da li želite nastaviti vježbati ? [D/N]');
   assert.equal(await textAt(page, 3, 17, 20), 'Broj grešaka:      1');
   assert.equal(await textAt(page, 5, 14, 2 * drillPositions - 1), await textAt(page, 5, 8, 69));
-  // Nothing reached the program twice, and the entry stays empty.
-  assert.equal(await page.$eval('#entry', (entry) => entry.value), '');
+  // Nothing reached the program twice, and the entry holds nothing typed: only its
+  // placeholder, selected, so that no caret blinks.
+  assert.deepEqual(await page.$eval('#entry', (entry) =>
+    [entry.value, entry.selectionStart, entry.selectionEnd]), ['\u200b', 0, 1]);
 
   const results = await waitForAnnouncement(page, /Broj grešaka/);
   assert.match(results, /Broj grešaka: 1\b/);
