@@ -27,9 +27,9 @@ struct FileLayout {
 
 FileLayout findLayout() {
     FileLayout layout;
-    PasswordFileBytes a = encodePasswordFile("aaaaaaaaaaaa", stateNoPassword);
-    PasswordFileBytes b = encodePasswordFile("bbbbbbbbbbbb", stateNoPassword);
-    PasswordFileBytes set = encodePasswordFile("aaaaaaaaaaaa", statePasswordSet);
+    PasswordFileBytes a = encodePasswordFile("aaaaaaaaaaaa"_cp, stateNoPassword);
+    PasswordFileBytes b = encodePasswordFile("bbbbbbbbbbbb"_cp, stateNoPassword);
+    PasswordFileBytes set = encodePasswordFile("aaaaaaaaaaaa"_cp, statePasswordSet);
     int states = 0, checks = 0;
     for (std::size_t i = 0; i < passwordFileSize; ++i) {
         if (a[i] != set[i]) {
@@ -72,7 +72,7 @@ void checkJudgement(std::span<const uint8_t> bytes, const FileLayout& layout) {
               "an accepted file is the file of its password");
 }
 
-void checkRoundTrip(std::string_view typed) {
+void checkRoundTrip(TextView typed) {
     Text stored = storedPassword(typed);
     fuzzCheck(stored.size() == storedPasswordLength, "a stored password has 12 characters");
     fuzzCheck(stored.substr(0, typed.size()) == typed.substr(0, storedPasswordLength),
@@ -99,6 +99,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const FileLayout layout = findLayout();
     // The input as it stands, so that a read past its end is a read past the buffer.
     checkJudgement(std::span<const uint8_t>(data, size), layout);
-    checkRoundTrip(std::string_view(reinterpret_cast<const char*>(data), size));
+    checkRoundTrip(TextView::fromCodes({reinterpret_cast<const char*>(data), size}));
     return 0;
 }

@@ -86,9 +86,9 @@ void checkCodes(std::string_view bytes, const Text& codes) {
         utf8 += expectedCode(valueOf(bytes.substr(at, length)));
         at += length;
     }
-    std::size_t fromUtf8 = practised(utf8), fromCp852 = practised(bytes);
+    std::size_t fromUtf8 = practised(utf8.codes()), fromCp852 = practised(bytes);
     bool utf8Wins = fromUtf8 > fromCp852 || (fromUtf8 == fromCp852 && wellFormed && multiByte);
-    fuzzCheck(codes == (utf8Wins ? utf8 : Text(bytes)),
+    fuzzCheck(codes == (utf8Wins ? utf8 : Text(TextView::fromCodes(bytes))),
               "the reading that gives more to practise is taken");
 }
 
@@ -109,7 +109,7 @@ void checkLines(std::string_view codes, const PracticeText& text) {
               "the complete lines that more of the file follows are practised");
     for (std::size_t n = 0; n < text.lines.size(); ++n) {
         std::size_t start = std::min(taken.size(), n * practiceLineLength);
-        fuzzCheck(text.lines[n] == std::string_view(taken).substr(start, practiceLineLength),
+        fuzzCheck(text.lines[n] == taken.substr(start, practiceLineLength),
                   "each line holds the next 59 members of the file");
     }
     for (int n = 0; n < text.lineCount; ++n)
@@ -129,6 +129,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One text for every input, so that lines the last file left behind would show.
     static PracticeText text;
     cutPracticeLines(codes, text);
-    checkLines(codes, text);
+    checkLines(codes.codes(), text);
     return 0;
 }

@@ -17,7 +17,7 @@ struct CharSet {
     std::array<uint8_t, 32> bits{};
 
     // The set of the codes in `codes`, e.g. CharSet::of("fjk"_cp).
-    static constexpr CharSet of(std::string_view codes) {
+    static constexpr CharSet of(TextView codes) {
         CharSet set;
         for (char code : codes) set.add(static_cast<uint8_t>(code));
         return set;

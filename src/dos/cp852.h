@@ -7,14 +7,120 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace tasto {
 
-// A byte string of CP852 codes, at most 255 of them where the program keeps one.
-using Text = std::string;
+// Screen text is a type of its own, so that UTF-8 or bytes of unknown meaning cannot reach a
+// screen by mistake: only the _cp literal below, the converters of this file and the codes
+// read from keys, files and journals (fromCodes) make it, and the console writes nothing
+// else. Both forms are thin wrappers that cost what the std::string and std::string_view
+// they hold cost.
+
+// A view of CP852 codes.
+class TextView {
+public:
+    constexpr TextView() = default;
+    // For codes that are CP852 already: read from a key, a file or a journal.
+    static constexpr TextView fromCodes(std::string_view codes) { return TextView(codes); }
+
+    constexpr std::string_view codes() const { return codes_; }
+    constexpr std::size_t size() const { return codes_.size(); }
+    constexpr bool empty() const { return codes_.empty(); }
+    constexpr char operator[](std::size_t i) const { return codes_[i]; }
+    constexpr const char* begin() const { return codes_.data(); }
+    constexpr const char* end() const { return codes_.data() + codes_.size(); }
+    constexpr TextView substr(std::size_t from, std::size_t count = std::string_view::npos) const {
+        return TextView(codes_.substr(from, count));
+    }
+    constexpr bool starts_with(TextView front) const { return codes_.starts_with(front.codes_); }
+    friend constexpr bool operator==(TextView, TextView) = default;
+
+private:
+    constexpr explicit TextView(std::string_view codes) : codes_(codes) {}
+    std::string_view codes_;
+};
+
+// A string of CP852 codes, at most 255 of them where the program keeps one.
+class Text {
+public:
+    static constexpr std::size_t npos = std::string::npos;
+
+    Text() = default;
+    explicit Text(TextView text) : codes_(text.codes()) {}
+    Text(std::size_t count, char code) : codes_(count, code) {}
+    Text(std::initializer_list<char> codes) : codes_(codes) {}
+    // For codes that are CP852 already: read from a key, a file or a journal.
+    static Text fromCodes(std::string codes) {
+        Text text;
+        text.codes_ = std::move(codes);
+        return text;
+    }
+
+    Text& operator=(TextView text) {
+        codes_ = text.codes();
+        return *this;
+    }
+
+    operator TextView() const { return TextView::fromCodes(codes_); }
+    const std::string& codes() const { return codes_; }
+    std::size_t size() const { return codes_.size(); }
+    bool empty() const { return codes_.empty(); }
+    char operator[](std::size_t i) const { return codes_[i]; }
+    char& operator[](std::size_t i) { return codes_[i]; }
+    char back() const { return codes_.back(); }
+    std::string::const_iterator begin() const { return codes_.begin(); }
+    std::string::const_iterator end() const { return codes_.end(); }
+    TextView substr(std::size_t from, std::size_t count = npos) const {
+        return TextView(*this).substr(from, count);
+    }
+    std::size_t find(char code, std::size_t from = 0) const { return codes_.find(code, from); }
+    std::size_t find_first_not_of(char code, std::size_t from = 0) const {
+        return codes_.find_first_not_of(code, from);
+    }
+    std::size_t find_last_not_of(char code) const { return codes_.find_last_not_of(code); }
+
+    void push_back(char code) { codes_.push_back(code); }
+    void pop_back() { codes_.pop_back(); }
+    void clear() { codes_.clear(); }
+    void reserve(std::size_t count) { codes_.reserve(count); }
+    void resize(std::size_t count, char code) { codes_.resize(count, code); }
+    void resize(std::size_t count) { codes_.resize(count); }
+    void erase(std::size_t from, std::size_t count = npos) { codes_.erase(from, count); }
+    Text& operator+=(TextView more) {
+        codes_ += more.codes();
+        return *this;
+    }
+    Text& operator+=(char code) {
+        codes_ += code;
+        return *this;
+    }
+    friend bool operator==(const Text&, const Text&) = default;
+
+private:
+    std::string codes_;
+};
+
+inline bool operator==(const Text& a, TextView b) {
+    return TextView(a) == b;
+}
+inline Text operator+(TextView a, TextView b) {
+    Text joined(a);
+    joined += b;
+    return joined;
+}
+inline Text operator+(Text a, TextView b) {
+    a += b;
+    return a;
+}
+inline Text operator+(Text a, char code) {
+    a += code;
+    return a;
+}
 
 // The glyph of each code. Codes 0 to 31 show the classic console glyphs (16 is the
 // right-pointing triangle, 30 and 31 the up and down triangles); code 0 shows as a blank.
@@ -52,8 +158,17 @@ constexpr std::optional<uint8_t> unicodeToCp852(char32_t c) {
     return std::nullopt;
 }
 
+// The decimal digits of the value, with a leading - when it is negative: codes that CP852
+// shares with ASCII.
+inline Text decimalText(long value) {
+    return Text::fromCodes(std::to_string(value));
+}
+
 // UTF-8 text of the screen model's codes, as a terminal shows them.
 std::string cp852ToUtf8(std::string_view cp852);
+inline std::string cp852ToUtf8(TextView text) {
+    return cp852ToUtf8(text.codes());
+}
 void appendUtf8(std::string& out, char32_t c);
 
 // Decodes one UTF-8 character from the front of `in`; returns the character and the
@@ -112,8 +227,8 @@ inline constexpr auto cp852Bytes = encodeCp852<S>();
 
 // "Samo mala slova"_cp is the CP852 form of the UTF-8 literal, made while compiling.
 template <detail::Utf8Literal S>
-constexpr std::string_view operator""_cp() {
-    return {detail::cp852Bytes<S>.data(), detail::cp852Bytes<S>.size()};
+constexpr TextView operator""_cp() {
+    return TextView::fromCodes({detail::cp852Bytes<S>.data(), detail::cp852Bytes<S>.size()});
 }
 
 }  // namespace tasto

@@ -43,7 +43,7 @@ public:
     bool text(Text& text) {
         uint32_t size = 0;
         if (!integer(size) || left() < size) return false;
-        text.assign(bytes_.begin() + next_, bytes_.begin() + next_ + size);
+        text = Text::fromCodes(std::string(bytes_.begin() + next_, bytes_.begin() + next_ + size));
         next_ += size;
         return true;
     }

@@ -65,7 +65,8 @@ void TextScreen::write(uint8_t code) {
 // The same as writing the codes one by one: each stretch of glyphs that fits before the
 // window's right edge is laid in at once, and a control or the wrap at the edge follows
 // the rule for one code.
-void TextScreen::write(std::string_view codes) {
+void TextScreen::write(TextView text) {
+    std::string_view codes = text.codes();
     auto isControl = [](char c) { return c == 7 || c == 8 || c == 10 || c == 13; };
     while (!codes.empty()) {
         // The cursor stands inside the window, so there is room for one glyph at least.

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dos/cp852.h"
+
 namespace tasto {
 
 // A DOS attribute byte: foreground in bits 0-3, background in bits 4-6, blink in bit 7.
@@ -51,7 +53,7 @@ public:
     void setAttribute(uint8_t attribute) { attribute_ = attribute; }
 
     void write(uint8_t code);
-    void write(std::string_view codes);
+    void write(TextView codes);
 
     int cursorColumn() const { return cursorColumn_ - window_.left + 1; }
     int cursorRow() const { return cursorRow_ - window_.top + 1; }

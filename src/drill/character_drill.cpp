@@ -30,7 +30,7 @@ constexpr StartPrompt startPrompt{"< SPACE - početak vježbe >  < ESC - izlaz >
 bool showStartScreen(const DrillSetup& setup) {
     drawStartPrompt(startPrompt, setup.heading);
     if (setup.phraseLetters) {
-        writeAtLeft(3, "U ovoj frazi se bavite slovima: ");
+        writeAtLeft(3, "U ovoj frazi se bavite slovima: "_cp);
         useAccentColour();
         for (char code : setup.characters.listed()) {
             writeChar(static_cast<uint8_t>(code));
@@ -48,8 +48,8 @@ ExpectedCodes deal(const DrillSetup& setup) {
     drawSingleFrame(1, 1, 79, 25);
     useAccentColour();
     writeCentred(1, setup.heading);
-    writeCentred(25, "< ESC - izlaz >");
-    writeAtLeft(5, "Iza svaka 3 znaka stavite razmak :                ");
+    writeCentred(25, "< ESC - izlaz >"_cp);
+    writeAtLeft(5, "Iza svaka 3 znaka stavite razmak :                "_cp);
     useTextColour();
     moveCursor(5, 8);
     ExpectedCodes expected{};
@@ -62,7 +62,7 @@ ExpectedCodes deal(const DrillSetup& setup) {
             expected[position++] = code;
         }
         expected[position++] = ' ';
-        writeText("  ");
+        writeText("  "_cp);
     }
     return expected;
 }

@@ -4,9 +4,9 @@
 
 namespace tasto {
 
-DrillSetup generalDrill(const CharSet& characters, std::string_view title) {
+DrillSetup generalDrill(const CharSet& characters, TextView title) {
     return {characters,
-            "< " + Text(title) + " >",
+            "< "_cp + title + " >"_cp,
             Text(continueQuestion),
             false,
             {ExerciseKind::characterDrill, Text(title)}};
@@ -20,17 +20,16 @@ DrillSetup errorPracticeDrill(const CharSet& characters) {
 
 DrillSetup ownLettersDrill(const CharSet& characters) {
     return {characters,
-            Text("< Odabrana slova >"),
+            Text("< Odabrana slova >"_cp),
             Text(continueWithLettersQuestion),
             false,
             {ExerciseKind::ownLetters, characters.listed()}};
 }
 
-DrillSetup lessonPhraseDrill(const CharSet& characters, std::string_view lessonName,
-                             std::string_view phraseName) {
-    Text name = "LEKCIJA " + Text(lessonName) + " -  FRAZA " + Text(phraseName);
+DrillSetup lessonPhraseDrill(const CharSet& characters, TextView lessonName, TextView phraseName) {
+    Text name = "LEKCIJA "_cp + lessonName + " -  FRAZA "_cp + phraseName;
     return {characters,
-            "< " + name + " >",
+            "< "_cp + name + " >"_cp,
             Text(continueWithPhraseQuestion),
             true,
             {ExerciseKind::lessonPhrase, name}};

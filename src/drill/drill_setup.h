@@ -26,12 +26,11 @@ struct DrillSetup {
 };
 
 // The main menu's drills and the error practice: "< title >".
-DrillSetup generalDrill(const CharSet& characters, std::string_view title);
+DrillSetup generalDrill(const CharSet& characters, TextView title);
 // The error practice, a general drill that the journal tells apart by its characters.
 DrillSetup errorPracticeDrill(const CharSet& characters);
 DrillSetup ownLettersDrill(const CharSet& characters);
 // `lessonName` and `phraseName` as "0." and "3.".
-DrillSetup lessonPhraseDrill(const CharSet& characters, std::string_view lessonName,
-                             std::string_view phraseName);
+DrillSetup lessonPhraseDrill(const CharSet& characters, TextView lessonName, TextView phraseName);
 
 }  // namespace tasto

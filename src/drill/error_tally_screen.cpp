@@ -56,18 +56,18 @@ void listClass(const CharSet& members, int baseColumn) {
 void drawTallyScreen() {
     bool haveData = !runState().errorTally.noErrorData;
     drawScreenOutline(haveData ? "< SPACE - vježbanje na greškama >  < ESC - izlaz >"_cp
-                               : "< ESC - izlaz >");
+                               : "< ESC - izlaz >"_cp);
     writeMenuItem(3, 3, "Popis znakova sa pripadnim brojem grešaka:"_cp);
     drawDoubleFrame(3, 5, 24, 17);
     drawDoubleFrame(25, 5, 46, 17);
     drawDoubleFrame(47, 5, 77, 17);
     useAccentColour();
     moveCursor(7, 5);
-    writeText("< Mala slova >");
+    writeText("< Mala slova >"_cp);
     moveCursor(28, 5);
-    writeText("< Velika slova >");
+    writeText("< Velika slova >"_cp);
     moveCursor(53, 5);
-    writeText("< Brojevi i dr. >");
+    writeText("< Brojevi i dr. >"_cp);
     listClass(lowercaseClass, 6);
     listClass(uppercaseClass, 28);
     listClass(digitClass, 50);

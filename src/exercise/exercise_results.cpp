@@ -14,8 +14,8 @@ ShownResults showResults(int16_t errorCount, int32_t durationSeconds, int32_t ke
     writeNumber(shown.errors);
     writeAtLeft(18, "Trajanje vježbe:   "_cp);
     writeNumber(shown.durationSeconds);
-    writeText(" sek");
-    writeAtLeft(20, "Tipki na minutu:   ");
+    writeText(" sek"_cp);
+    writeAtLeft(20, "Tipki na minutu:   "_cp);
     writeNumber(shown.keysPerMinute, 3);
     writeAtLeft(21, "Riječi na minutu:  "_cp);
     writeNumber(shown.wordsPerMinute, 3);
@@ -24,18 +24,18 @@ ShownResults showResults(int16_t errorCount, int32_t durationSeconds, int32_t ke
 
 namespace {
 
-std::string_view ratingFor(const RatingRule& rule, int32_t ratedValue) {
+TextView ratingFor(const RatingRule& rule, int32_t ratedValue) {
     if (ratedValue <= rule.excellentUpTo) return "Odličan rezultat !"_cp;
-    if (ratedValue <= rule.veryGoodUpTo) return "Vrlo dobar rezultat !";
-    if (ratedValue <= rule.goodUpTo) return "Dobar rezultat !";
+    if (ratedValue <= rule.veryGoodUpTo) return "Vrlo dobar rezultat !"_cp;
+    if (ratedValue <= rule.goodUpTo) return "Dobar rezultat !"_cp;
     return "Loš rezultat !"_cp;
 }
 
 }  // namespace
 
-std::string_view showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue) {
+TextView showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue) {
     bool tooMany = errorCount > rule.errorsAllowed;
-    std::string_view rating = tooMany ? "Previše grešaka ! "_cp : ratingFor(rule, ratedValue);
+    TextView rating = tooMany ? "Previše grešaka ! "_cp : ratingFor(rule, ratedValue);
     useBlinkingAccentColour();
     moveCursor(40, tooMany ? 17 : 18);
     writeText(rating);
@@ -43,8 +43,8 @@ std::string_view showRating(const RatingRule& rule, int16_t errorCount, int32_t 
     return rating;
 }
 
-void journalResults(const ExerciseIdentity& exercise, const ShownResults& shown,
-                    std::string_view rating, const TypingFigures& typing) {
+void journalResults(const ExerciseIdentity& exercise, const ShownResults& shown, TextView rating,
+                    const TypingFigures& typing) {
     ExerciseRecord record;
     record.kind = exercise.kind;
     record.detail = exercise.detail;
@@ -60,7 +60,7 @@ void journalResults(const ExerciseIdentity& exercise, const ShownResults& shown,
     keepInJournal(record);
 }
 
-bool askToContinue(std::string_view question) {
+bool askToContinue(TextView question) {
     useTextColour();
     writeCentred(23, question);
     writeCentred(25, "────────────────"_cp);

@@ -45,7 +45,7 @@ inline constexpr RatingRule drillRating{1, 9, 13, 20};
 
 // The rating at column 40, blinking in the accent colour; the text colour afterwards.
 // Returns the rating as written.
-std::string_view showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue);
+TextView showRating(const RatingRule& rule, int16_t errorCount, int32_t ratedValue);
 
 // Which exercise it was, as the journal names it: the kind and, say, the drill's title or
 // the text's file name (see ExerciseKind).
@@ -56,19 +56,19 @@ struct ExerciseIdentity {
 
 // Hands the finished exercise to the journal, with its figures and rating as shown and
 // what its typing gave each character.
-void journalResults(const ExerciseIdentity& exercise, const ShownResults& shown,
-                    std::string_view rating, const TypingFigures& typing);
+void journalResults(const ExerciseIdentity& exercise, const ShownResults& shown, TextView rating,
+                    const TypingFigures& typing);
 
 // The questions an exercise closes with: the general drills', the own letters', and the
 // one of a lesson's phrase and of the text practice.
-inline constexpr std::string_view continueQuestion = "Da li želite nastaviti vježbati ? [D/N]"_cp;
-inline constexpr std::string_view continueWithLettersQuestion =
+inline constexpr TextView continueQuestion = "Da li želite nastaviti vježbati ? [D/N]"_cp;
+inline constexpr TextView continueWithLettersQuestion =
     "Da li želite nastaviti vježbati sa ovim slovima ? [D/N]"_cp;
-inline constexpr std::string_view continueWithPhraseQuestion =
+inline constexpr TextView continueWithPhraseQuestion =
     "Da li želite nastaviti vježbati sa ovom frazom ? [D/N]"_cp;
 
 // The question centred on row 23 and the bottom border mended under the exercise's
 // footer; then waits for D or N in either case. True for D.
-bool askToContinue(std::string_view question);
+bool askToContinue(TextView question);
 
 }  // namespace tasto

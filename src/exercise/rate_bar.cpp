@@ -17,7 +17,7 @@ constexpr std::array<char, TextScreen::columns> fullBlocks = [] {
     blocks.fill(static_cast<char>(219));
     return blocks;
 }();
-constexpr std::string_view fadingShades = "\xb2\xb1\xb0";
+constexpr TextView fadingShades = "▓▒░"_cp;
 
 std::size_t blocksOf(const RateBar& bar, int32_t rate) {
     return static_cast<std::size_t>(
@@ -50,7 +50,7 @@ int32_t drawRateBar(const RateBar& bar, int32_t rate) {
     std::size_t blocks = blocksOf(bar, rate);
     if (blocks > 0) {
         useAccentColour();
-        writeText(std::string_view(fullBlocks.data(), std::min(blocks, fullBlocks.size())));
+        writeText(TextView::fromCodes({fullBlocks.data(), std::min(blocks, fullBlocks.size())}));
     }
     writeText(fadingShades);
     useTextColour();

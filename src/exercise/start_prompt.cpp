@@ -4,7 +4,7 @@
 
 namespace tasto {
 
-void drawStartPrompt(const StartPrompt& prompt, std::string_view heading) {
+void drawStartPrompt(const StartPrompt& prompt, TextView heading) {
     drawScreenOutline(prompt.footer, heading);
     writeAtLeft(prompt.row, prompt.line);
 }

@@ -3,20 +3,20 @@
 // footer and a line that say how to start, and the wait in which Space starts the
 // exercise and Escape leaves it.
 
-#include <string_view>
+#include "dos/cp852.h"
 
 namespace tasto {
 
 struct StartPrompt {
-    std::string_view footer;
+    TextView footer;
     // The line stands at column 3 of this row.
     int row;
-    std::string_view line;
+    TextView line;
 };
 
 // Draws the prompt with `heading` centred on row 1; the text colour is in force afterwards,
 // for whatever else the exercise shows before it waits.
-void drawStartPrompt(const StartPrompt& prompt, std::string_view heading);
+void drawStartPrompt(const StartPrompt& prompt, TextView heading);
 
 // Parks the cursor and reads keys until Space (true) or Escape (false); every other key is
 // taken and ignored.

@@ -84,7 +84,7 @@ void drawBigGlyph(char character, int columnOrigin) {
 }
 
 void showClock() {
-    drawScreenOutline("< Enter - kraj >");
+    drawScreenOutline("< Enter - kraj >"_cp);
     writeMenuItem(3, 3, "Točno vrijeme:"_cp);
     std::optional<TimeOfDay> shown;
     for (;;) {

@@ -13,7 +13,7 @@ constexpr uint8_t fullBlock = 219;
 struct KeyRow {
     int topRow;
     int firstColumn;
-    std::string_view labels;
+    TextView labels;
     uint8_t blockColour;
     uint8_t labelColour;
     uint8_t labelBackground;
@@ -21,15 +21,15 @@ struct KeyRow {
 
 // The home row, where the fingers rest, is the one with yellow labels.
 constexpr auto keyRows = std::to_array<KeyRow>({
-    {9, 4, "1234567890", colour::green, colour::white, colour::green},
-    {13, 6, "QWERTZUIOP", colour::green, colour::white, colour::green},
+    {9, 4, "1234567890"_cp, colour::green, colour::white, colour::green},
+    {13, 6, "QWERTZUIOP"_cp, colour::green, colour::white, colour::green},
     {17, 8, "ASDFGHJKLČ"_cp, colour::green, colour::yellow, colour::green},
-    {21, 11, "YXCVBNM,.", colour::green, colour::white, colour::green},
+    {21, 11, "YXCVBNM,."_cp, colour::green, colour::white, colour::green},
 });
 
 struct ChartText {
     int row;
-    std::string_view text;
+    TextView text;
 };
 
 constexpr auto fingerNames = std::to_array<ChartText>({
@@ -74,7 +74,7 @@ constexpr auto lineGlyphs = std::to_array<LineGlyph>({
 }  // namespace
 
 void drawKeyRow(int firstColumn, int topRow, uint8_t blockColour, uint8_t labelColour,
-                uint8_t labelBackground, std::string_view labels) {
+                uint8_t labelBackground, TextView labels) {
     for (std::size_t i = 0; i < labels.size(); ++i) {
         int left = firstColumn + 7 * static_cast<int>(i);
         setForeground(blockColour);
@@ -105,7 +105,7 @@ void drawFingerLines(int columnOrigin, int row, std::string_view pattern) {
 }
 
 void showFingerChart() {
-    drawScreenOutline("< Enter - kraj >");
+    drawScreenOutline("< Enter - kraj >"_cp);
     writeMenuItem(3, 3,
                   "Položaj prstiju: prsti se odmaraju na žutim slovima (A-S-D-F---J-K-L-Č)"_cp);
     for (const KeyRow& keys : keyRows)

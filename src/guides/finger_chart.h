@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string_view>
 
+#include "dos/cp852.h"
+
 namespace tasto {
 
 // Draws the chart and stays until Enter.
@@ -12,7 +14,7 @@ void showFingerChart();
 // One solid 5 by 3 block per label, 7 columns apart from `firstColumn`, each with its label
 // in the middle cell; the text colour and the scheme's background are in force afterwards.
 void drawKeyRow(int firstColumn, int topRow, uint8_t blockColour, uint8_t labelColour,
-                uint8_t labelBackground, std::string_view labels);
+                uint8_t labelBackground, TextView labels);
 
 // The line characters that `pattern` selects on `row`: its character number n (from 1)
 // stands for the cell at column `columnOrigin` + n. Any other character leaves its cell as

@@ -12,16 +12,16 @@ namespace {
 
 struct BodyLine {
     int row;
-    std::string_view text;
+    TextView text;
 };
 
 struct GuidePage {
-    std::string_view title;
-    std::string_view footer;
+    TextView title;
+    TextView footer;
     std::span<const BodyLine> body;
 };
 
-constexpr std::string_view aboutTitle = "A što je uopće \"TASTO\" ?"_cp;
+constexpr TextView aboutTitle = "A što je uopće \"TASTO\" ?"_cp;
 
 constexpr auto aboutFirstBody = std::to_array<BodyLine>({
     {5, "  \"TASTO\" je program koji služi da Vas nauči brzo i precizno tipkati."_cp},

@@ -10,7 +10,7 @@ namespace tasto {
 
 namespace {
 
-constexpr auto explanation = std::to_array<std::string_view>({
+constexpr auto explanation = std::to_array<TextView>({
     "  Za postizanje najboljih rezultata pri učenju TASTOlografije, prođite"_cp,
     "  pažljivo kroz sve fraze u ovoj lekciji. Kada uspijete otipkati jednu"_cp,
     "  frazu (skup znakova) bez grešaka ili sa samo jednom greškom, tek tada"_cp,
@@ -19,18 +19,18 @@ constexpr auto explanation = std::to_array<std::string_view>({
 });
 
 // "0." to "4.", the name a phrase goes by in its menu line and its drill's heading.
-std::string phraseName(int phrase) {
-    return std::to_string(phrase) + ".";
+Text phraseName(int phrase) {
+    return decimalText(phrase) + "."_cp;
 }
 
-void drawLesson(std::string_view lessonName, const PhraseSets& phrases) {
-    drawScreenOutline("< Odaberite opciju pritiskom na osvijetljeno slovo >  < ESC - izlaz >");
-    writeMenuItem(3, 3, "Lekcija " + std::string(lessonName));
+void drawLesson(TextView lessonName, const PhraseSets& phrases) {
+    drawScreenOutline("< Odaberite opciju pritiskom na osvijetljeno slovo >  < ESC - izlaz >"_cp);
+    writeMenuItem(3, 3, "Lekcija "_cp + lessonName);
     for (std::size_t line = 0; line < explanation.size(); ++line)
         writeAtLeft(5 + static_cast<int>(line), explanation[line]);
-    writeAtLeft(11, "  Fraze u ovoj lekciji su:");
+    writeAtLeft(11, "  Fraze u ovoj lekciji su:"_cp);
     for (int phrase = 0; phrase < phrasesPerLesson; ++phrase) {
-        writeMenuItem(6, 13 + phrase, phraseName(phrase) + " Fraza : ");
+        writeMenuItem(6, 13 + phrase, phraseName(phrase) + " Fraza : "_cp);
         useAccentColour();
         for (char code : phrases[static_cast<std::size_t>(phrase)].listed()) {
             writeChar(static_cast<uint8_t>(code));
@@ -44,7 +44,7 @@ void drawLesson(std::string_view lessonName, const PhraseSets& phrases) {
 
 }  // namespace
 
-void showLesson(std::string_view lessonName, PhraseSets phrases) {
+void showLesson(TextView lessonName, PhraseSets phrases) {
     for (;;) {
         drawLesson(lessonName, phrases);
         parkCursor();

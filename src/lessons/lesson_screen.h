@@ -9,6 +9,6 @@
 namespace tasto {
 
 // Runs until Escape. The phrases are the screen's own copy for as long as it runs.
-void showLesson(std::string_view lessonName, PhraseSets phrases);
+void showLesson(TextView lessonName, PhraseSets phrases);
 
 }  // namespace tasto

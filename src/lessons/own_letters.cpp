@@ -11,8 +11,8 @@ namespace {
 constexpr std::size_t lineCapacity = 255;
 
 Text readOwnLetters() {
-    drawScreenOutline("< Enter - kraj unosa >");
-    writeMenuItem(3, 3, "Odabrana slova");
+    drawScreenOutline("< Enter - kraj unosa >"_cp);
+    writeMenuItem(3, 3, "Odabrana slova"_cp);
     useAccentColour();
     writeCentred(5, " Unesite slova koja želite vježbati (ne koristite razmak):"_cp);
     moveCursor(20, 7);

@@ -65,13 +65,13 @@ static_assert(layoutKeepsItsRules());
 
 }  // namespace
 
-Text storedPassword(std::string_view password) {
+Text storedPassword(TextView password) {
     Text stored(password.substr(0, storedPasswordLength));
     stored.resize(storedPasswordLength, ' ');
     return stored;
 }
 
-PasswordFileBytes encodePasswordFile(std::string_view password, uint8_t state) {
+PasswordFileBytes encodePasswordFile(TextView password, uint8_t state) {
     Text stored = storedPassword(password);
     PasswordFileBytes bytes{};
     for (std::size_t position = 0; position < layout.size(); ++position) {
@@ -118,12 +118,12 @@ std::optional<PasswordFileContent> decodePasswordFile(std::span<const uint8_t> b
     return content;
 }
 
-void writePasswordFile(FileServices& files, std::string_view password) {
+void writePasswordFile(FileServices& files, TextView password) {
     files.replaceFile(passwordFileName, encodePasswordFile(password, statePasswordSet));
 }
 
 bool createFreshPasswordFile(FileServices& files) {
-    return files.createFile(passwordFileName, encodePasswordFile("", stateNoPassword));
+    return files.createFile(passwordFileName, encodePasswordFile(""_cp, stateNoPassword));
 }
 
 }  // namespace tasto

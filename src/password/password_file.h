@@ -24,10 +24,10 @@ inline constexpr uint8_t statePasswordSet = '1';
 using PasswordFileBytes = std::array<uint8_t, passwordFileSize>;
 
 // The password as the file keeps it: its first twelve characters, filled up with blanks.
-Text storedPassword(std::string_view password);
+Text storedPassword(TextView password);
 
 // The file's bytes for the password in the state given.
-PasswordFileBytes encodePasswordFile(std::string_view password, uint8_t state);
+PasswordFileBytes encodePasswordFile(TextView password, uint8_t state);
 
 struct PasswordFileContent {
     bool passwordSet = false;
@@ -43,7 +43,7 @@ std::optional<PasswordFileContent> decodePasswordFile(std::span<const uint8_t> b
 // Replaces "lozinka.dat" in the working directory of `files` with the file for this password, in
 // the state "1". The old file stays whole until the new one is on disk; a failure ends the program
 // with the fatal error report.
-void writePasswordFile(FileServices& files, std::string_view password);
+void writePasswordFile(FileServices& files, TextView password);
 
 // Creates "lozinka.dat" without a password in the working directory, for a new
 // installation; false, and nothing written, when a file of that name exists.

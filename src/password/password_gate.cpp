@@ -13,7 +13,7 @@ namespace {
 
 // The gate's messages stay on the screen as they are; the note for standard error tells a
 // newcomer what to do about them.
-[[noreturn]] void stopWith(std::string_view message, std::string note = {}) {
+[[noreturn]] void stopWith(TextView message, std::string note = {}) {
     writeText(message);
     newLine();
     endProgram(0, std::move(note));
@@ -64,7 +64,7 @@ void runPasswordGate() {
     writeText(" Upisana lozinka nije točna. Ulazak u program nije omogućen."_cp);
     newLine();
     setForeground(blinking(colour::white));
-    stopWith(" Savjet - pazite na velika i mala slova !");
+    stopWith(" Savjet - pazite na velika i mala slova !"_cp);
 }
 
 }  // namespace tasto

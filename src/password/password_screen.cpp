@@ -13,12 +13,12 @@ namespace {
 // What the screen says in one of its two flows. Both entry prompts of a flow are of one
 // length, so that the two entries begin in the same column.
 struct FlowTexts {
-    std::string_view state;
-    std::string_view question;
-    std::string_view firstEntry;
-    std::string_view secondEntry;
-    std::string_view entriesDiffer;
-    std::string_view entriesAgree;
+    TextView state;
+    TextView question;
+    TextView firstEntry;
+    TextView secondEntry;
+    TextView entriesDiffer;
+    TextView entriesAgree;
 };
 
 constexpr FlowTexts replacingFlow = {
@@ -43,17 +43,17 @@ static_assert(replacingFlow.firstEntry.size() == replacingFlow.secondEntry.size(
 static_assert(firstPasswordFlow.firstEntry.size() == firstPasswordFlow.secondEntry.size());
 
 void drawPasswordScreen() {
-    drawScreenOutline("");
-    writeMenuItem(3, 3, "Lozinka:");
+    drawScreenOutline(""_cp);
+    writeMenuItem(3, 3, "Lozinka:"_cp);
     writeAtLeft(5, "   Ovdje možete postaviti/promijeniti lozinku. Ako lozinka postoji,"_cp);
     writeAtLeft(6, "   program će pitati za nju svaki put kad se pokrene."_cp);
     writeAtLeft(8, "   Samo onaj tko zna lozinku može koristiti program."_cp);
     writeAtLeft(10, "   Lozinka može imati do 12 slova/brojki engleske abecede."_cp);
-    writeAtLeft(11, "   Razlikuju se mala i velika slova !!!");
+    writeAtLeft(11, "   Razlikuju se mala i velika slova !!!"_cp);
 }
 
 // The refusal and the confirmation look alike: blinking on red, then the scheme again.
-void showResult(std::string_view message) {
+void showResult(TextView message) {
     setBackground(colour::red);
     useBlinkingTextColour();
     writeCentred(23, message);
@@ -71,7 +71,7 @@ void showPasswordScreen() {
     useTextColour();
     writeAtLeft(17, flow.question);
     bool wanted = askYesNo();
-    writeText(wanted ? "Da" : "Ne");
+    writeText(wanted ? "Da"_cp : "Ne"_cp);
 
     if (wanted) {
         writeAtLeft(19, flow.firstEntry);
@@ -93,7 +93,7 @@ void showPasswordScreen() {
     }
 
     useAccentColour();
-    writeCentred(25, "< Enter - kraj >");
+    writeCentred(25, "< Enter - kraj >"_cp);
     useTextColour();
     parkCursor();
     waitForEnter();

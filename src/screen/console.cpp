@@ -56,7 +56,7 @@ void setForeground(int colour) {
 void setBackground(int colour) {
     console().screen.setBackground(colour);
 }
-void writeText(std::string_view text) {
+void writeText(TextView text) {
     console().screen.write(text);
 }
 void writeChar(uint8_t code) {
@@ -64,15 +64,14 @@ void writeChar(uint8_t code) {
 }
 
 void writeBlanks(int count) {
-    static const std::string blanks(TextScreen::columns, ' ');
+    static const Text blanks(TextScreen::columns, ' ');
     for (; count > 0; count -= TextScreen::columns)
-        writeText(std::string_view(blanks).substr(0, static_cast<std::size_t>(count)));
+        writeText(blanks.substr(0, static_cast<std::size_t>(count)));
 }
 
 void writeNumber(long value, int minimumWidth) {
-    std::string digits = std::to_string(value);
-    if (static_cast<int>(digits.size()) < minimumWidth)
-        digits.insert(0, static_cast<std::size_t>(minimumWidth) - digits.size(), ' ');
+    Text digits = decimalText(value);
+    writeBlanks(minimumWidth - static_cast<int>(digits.size()));
     writeText(digits);
 }
 
@@ -155,7 +154,7 @@ Text readLineInput(std::size_t capacity, std::optional<uint8_t> shownAs) {
             std::size_t keep = code == key::backspace && !line.empty() ? line.size() - 1 : 0;
             while (line.size() > keep) {
                 line.pop_back();
-                writeText("\b \b");
+                writeText(TextView::fromCodes("\b \b"));  // back, a blank over it, back again
             }
         } else if (code >= 32 && line.size() < longestLine) {
             line += static_cast<char>(code);

@@ -67,7 +67,7 @@ void setWindow(int left, int top, int right, int bottom);
 void clearWindow();
 void setForeground(int colour);
 void setBackground(int colour);
-void writeText(std::string_view text);
+void writeText(TextView text);
 void writeChar(uint8_t code);
 void writeBlanks(int count);
 // The number right-aligned in at least `minimumWidth` columns.

@@ -103,19 +103,19 @@ void drawSingleFrame(int left, int top, int right, int bottom) {
     drawFrame(singleFrame, left, top, right, bottom);
 }
 
-void writeCentred(int row, std::string_view text) {
+void writeCentred(int row, TextView text) {
     // A text too long to centre (a long typed file name) starts at the left edge.
     int column = std::max(1, 40 - static_cast<int>(text.size() / 2));
     moveCursor(column, row);
     writeText(text);
 }
 
-void writeAtLeft(int row, std::string_view text) {
+void writeAtLeft(int row, TextView text) {
     moveCursor(3, row);
     writeText(text);
 }
 
-void writeMenuItem(int column, int row, std::string_view text) {
+void writeMenuItem(int column, int row, TextView text) {
     moveCursor(column, row);
     useAccentColour();
     writeChar(16);
@@ -137,7 +137,7 @@ KeptWindow::~KeptWindow() {
     moveCursor(column_, row_);
 }
 
-void drawScreenOutline(std::string_view footer, std::string_view header) {
+void drawScreenOutline(TextView footer, TextView header) {
     useSchemeBackground();
     clearWindow();
     useTextColour();

@@ -20,7 +20,7 @@ inline constexpr int16_t colourSchemeCount = 6;
 // The scheme's colours; `number` is 1 to 6.
 ColourState colourScheme(int16_t number);
 
-inline constexpr std::string_view programHeader = "< TASTO - verzija 1.0 >"_cp;
+inline constexpr TextView programHeader = "< TASTO - verzija 1.0 >"_cp;
 
 void useTextColour();
 void useAccentColour();
@@ -33,9 +33,9 @@ void cycleColourScheme();
 
 void drawDoubleFrame(int left, int top, int right, int bottom);
 void drawSingleFrame(int left, int top, int right, int bottom);
-void writeCentred(int row, std::string_view text);
-void writeAtLeft(int row, std::string_view text);
-void writeMenuItem(int column, int row, std::string_view text);
+void writeCentred(int row, TextView text);
+void writeAtLeft(int row, TextView text);
+void writeMenuItem(int column, int row, TextView text);
 
 // The cursor waits at the bottom-right cell, which nothing is ever written to.
 void parkCursor();
@@ -60,7 +60,7 @@ private:
 // The outline most screens share: cleared in the scheme's background, the single frame,
 // `header` centred on row 1 and `footer` on row 25 in the accent colour (an empty footer
 // leaves the frame), the text colour in force afterwards.
-void drawScreenOutline(std::string_view footer, std::string_view header = programHeader);
+void drawScreenOutline(TextView footer, TextView header = programHeader);
 
 bool waitEnterOrEscape();
 // Parks the cursor and reads codes until one, upper-cased, is among `hotkeys` (upper-case

@@ -29,7 +29,7 @@ struct MenuLine {
     uint8_t key;
     int column;
     int row;
-    std::string_view label;
+    TextView label;
     void (*action)();
     // What the line shows after its label, in the text colour: a switch's state.
     Text (*state)() = nullptr;
@@ -38,20 +38,20 @@ struct MenuLine {
 struct MenuBox {
     int left, top, right, bottom;
     int captionColumn;
-    std::string_view caption;
+    TextView caption;
 };
 
 constexpr auto menuBoxes = std::to_array<MenuBox>({
-    {3, 3, 40, 11, 18, "< Uvod >"},
+    {3, 3, 40, 11, 18, "< Uvod >"_cp},
     {3, 12, 40, 23, 17, "< Vježbe >"_cp},
-    {41, 3, 76, 14, 53, "< Lekcije >"},
-    {41, 15, 76, 23, 53, "< Stanje >"},
+    {41, 3, 76, 14, 53, "< Lekcije >"_cp},
+    {41, 15, 76, 23, 53, "< Stanje >"_cp},
 });
 
 // The general drills hand the drill the very text of their menu line as its title.
-constexpr std::string_view lowercaseTitle = "Samo mala slova"_cp;
-constexpr std::string_view bothCasesTitle = "Velika i mala slova"_cp;
-constexpr std::string_view lettersAndDigitsTitle = "Brojevi i slova"_cp;
+constexpr TextView lowercaseTitle = "Samo mala slova"_cp;
+constexpr TextView bothCasesTitle = "Velika i mala slova"_cp;
+constexpr TextView lettersAndDigitsTitle = "Brojevi i slova"_cp;
 
 Text switchState(bool on) {
     return Text(on ? "Uključeno"_cp : "Isključeno"_cp);
@@ -60,7 +60,7 @@ Text switchState(bool on) {
 // The Lekcije box: lesson n on row 5 + n, opened by the digit n. The lesson screen gets
 // its own copy of the phrases, so every choice starts from the table.
 template <std::size_t lesson>
-constexpr MenuLine lessonLine(std::string_view label) {
+constexpr MenuLine lessonLine(TextView label) {
     static_assert(lesson < lessonTable.size());
     return {static_cast<uint8_t>('0' + lesson), 43, 5 + static_cast<int>(lesson), label,
             [] { showLesson(lessonTable[lesson].name, lessonTable[lesson].phrases); }};
@@ -88,20 +88,20 @@ constexpr auto menuLines = std::to_array<MenuLine>({
     {'C', 5, 18, "Cijele rečenice"_cp, showTextPractice},
     {'K', 5, 19, "Koliko brzo tipkam ?"_cp, showSpeedTest},
     {'G', 5, 21, "Greške - vježba"_cp, showErrorTally},
-    lessonLine<0>("0. lekcija"),
-    lessonLine<1>("1. lekcija"),
-    lessonLine<2>("2. lekcija"),
-    lessonLine<3>("3. lekcija"),
-    lessonLine<4>("4. lekcija"),
-    lessonLine<5>("5. lekcija"),
+    lessonLine<0>("0. lekcija"_cp),
+    lessonLine<1>("1. lekcija"_cp),
+    lessonLine<2>("2. lekcija"_cp),
+    lessonLine<3>("3. lekcija"_cp),
+    lessonLine<4>("4. lekcija"_cp),
+    lessonLine<5>("5. lekcija"_cp),
     {'Z', 43, 17, "Zvučni signali: "_cp, toggleSoundSignals,
      [] { return switchState(runState().settings.soundSignalsOn); }},
     {'M', 43, 18, "Mjerač brzine:  "_cp, toggleSpeedMeter,
      [] { return switchState(runState().settings.speedMeterOn); }},
-    {'N', 43, 19, "Nova boja ?     (boja ", cycleColourScheme,
+    {'N', 43, 19, "Nova boja ?     (boja "_cp, cycleColourScheme,
      [] {
-         return std::to_string(runState().colours.schemeNumber) + "/" +
-                std::to_string(colourSchemeCount) + ")";
+         return decimalText(runState().colours.schemeNumber) + "/"_cp +
+                decimalText(colourSchemeCount) + ")"_cp;
      }},
     {'T', 43, 20, "Točno vrijeme"_cp, showClock},
     {'I', 43, 21, "Izlaz iz programa"_cp, showClosingScreen},
@@ -180,7 +180,7 @@ void drawMainMenu() {
         moveCursor(box.captionColumn, box.top);
         writeText(box.caption);
     }
-    writeCentred(25, "< Odaberite opciju pritiskom na osvijetljeno slovo >");
+    writeCentred(25, "< Odaberite opciju pritiskom na osvijetljeno slovo >"_cp);
     for (const MenuLine& line : menuLines) {
         writeMenuItem(line.column, line.row, line.label);
         if (line.state) writeText(line.state());

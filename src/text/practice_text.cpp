@@ -50,7 +50,7 @@ Utf8Reading readAsUtf8(std::string_view bytes) {
 }
 
 // How much of a reading the exercises can ask for.
-std::size_t practisedCount(std::string_view codes) {
+std::size_t practisedCount(TextView codes) {
     const CharSet members = practiceCharacters();
     std::size_t count = 0;
     for (char code : codes) count += members.contains(static_cast<uint8_t>(code));
@@ -58,33 +58,33 @@ std::size_t practisedCount(std::string_view codes) {
 }
 
 void showIntroduction() {
-    drawScreenOutline("");
+    drawScreenOutline(""_cp);
     writeMenuItem(3, 3, "Cijele rečenice"_cp);
     writeAtLeft(5, "  Ovdje možete vježbati na gotovim rečenicama, tj. tekstu."_cp);
     writeAtLeft(7, "  Rečenice će se pojavljivati jedna po jedna, a Vi ih morate doslovno"_cp);
     writeAtLeft(8, "  prepisati. Obratite pažnju na velika i mala slova !"_cp);
     writeAtLeft(10, "  Možete vježbati sa već pripremljenim datotekama. Te datoteke se zovu"_cp);
-    writeAtLeft(11, "  ");
+    writeAtLeft(11, "  "_cp);
     useAccentColour();
-    writeText("ta001.txt");
+    writeText("ta001.txt"_cp);
     useTextColour();
-    writeText(", ");
+    writeText(", "_cp);
     useAccentColour();
-    writeText("ta002.txt");
+    writeText("ta002.txt"_cp);
     useTextColour();
-    writeText(" ... ");
+    writeText(" ... "_cp);
     useAccentColour();
-    writeText("ta132.txt");
+    writeText("ta132.txt"_cp);
     useTextColour();
     writeText(". Ako želite, možete vježbati"_cp);
-    writeAtLeft(12, "  i sa nekom svojom .txt (ASCII) datotekom.");
+    writeAtLeft(12, "  i sa nekom svojom .txt (ASCII) datotekom."_cp);
     useAccentColour();
-    writeAtLeft(15, "  Unesite puno ime datoteke: ");
+    writeAtLeft(15, "  Unesite puno ime datoteke: "_cp);
     useTextColour();
 }
 
 Text quoted(const Text& name) {
-    return '"' + name + '"';
+    return "\""_cp + name + "\""_cp;
 }
 
 // Every refusal waits for Enter over the rest of the introduction screen.
@@ -96,7 +96,7 @@ bool refuse(int background, int foreground, std::initializer_list<Text> rows) {
     for (const Text& message : rows) writeCentred(row++, message);
     useSchemeBackground();
     useAccentColour();
-    writeCentred(25, "< Enter - izlaz >");
+    writeCentred(25, "< Enter - izlaz >"_cp);
     useTextColour();
     parkCursor();
     waitForEnter();
@@ -110,9 +110,9 @@ bool refuseAsWarning(const Text& message) {
 // Each word brings its own leading blank.
 Text attributeWords(unsigned attributes) {
     Text words;
-    if (attributes & attribute::readOnly) words += " READ ONLY";
-    if (attributes & attribute::hidden) words += " HIDDEN";
-    if (attributes & attribute::system) words += " SYSTEM";
+    if (attributes & attribute::readOnly) words += " READ ONLY"_cp;
+    if (attributes & attribute::hidden) words += " HIDDEN"_cp;
+    if (attributes & attribute::system) words += " SYSTEM"_cp;
     return words;
 }
 
@@ -137,14 +137,14 @@ bool nothingBearsTheName(int error) {
 }
 
 bool refuseAsMissing(const Text& name) {
-    return refuseAsWarning(">> Datoteka " + quoted(name) +
-                           " ne postoji u trenutnom radnom direktoriju ! <<");
+    return refuseAsWarning(">> Datoteka "_cp + quoted(name) +
+                           " ne postoji u trenutnom radnom direktoriju ! <<"_cp);
 }
 
 bool refuseAsTooLarge(const Text& name, long size) {
     return refuse(colour::red, blinking(colour::white),
-                  {Text(">> VAŽNO !!! Datoteka "_cp) + quoted(name) + " je velika " +
-                       std::to_string(size) + " Bytova. <<",
+                  {Text(">> VAŽNO !!! Datoteka "_cp) + quoted(name) + " je velika "_cp +
+                       decimalText(size) + " Bytova. <<"_cp,
                    Text(">> Najveća moguća veličina je 17700 Bytova. <<"_cp)});
 }
 
@@ -152,19 +152,20 @@ bool refuseAsTooLarge(const Text& name, long size) {
 
 CharSet practiceCharacters() {
     return CharSet::unionOf(
-        {lowercaseClass, uppercaseClass, digitClass, signClass, CharSet::of(" ")});
+        {lowercaseClass, uppercaseClass, digitClass, signClass, CharSet::of(" "_cp)});
 }
 
 Text practiceCodes(std::string_view fileBytes) {
     const Utf8Reading utf8 = readAsUtf8(fileBytes);
     const std::size_t fromUtf8 = practisedCount(utf8.codes);
-    const std::size_t fromCp852 = practisedCount(fileBytes);
-    if (fromUtf8 != fromCp852) return fromUtf8 > fromCp852 ? utf8.codes : Text(fileBytes);
+    const TextView asCp852 = TextView::fromCodes(fileBytes);
+    const std::size_t fromCp852 = practisedCount(asCp852);
+    if (fromUtf8 != fromCp852) return fromUtf8 > fromCp852 ? utf8.codes : Text(asCp852);
     // Nothing to choose by: a text that is UTF-8 through and through is taken as meant.
-    return utf8.wellFormed && utf8.multiByte ? utf8.codes : Text(fileBytes);
+    return utf8.wellFormed && utf8.multiByte ? utf8.codes : Text(asCp852);
 }
 
-void cutPracticeLines(std::string_view codes, PracticeText& text) {
+void cutPracticeLines(TextView codes, PracticeText& text) {
     const CharSet members = practiceCharacters();
     for (Text& line : text.lines) line.clear();
     std::size_t next = 0;
@@ -196,12 +197,13 @@ bool loadPracticeText(PracticeText& text) {
     if (!opened.file && nothingBearsTheName(opened.error)) return refuseAsMissing(name);
     Text words = attributeWords(opened.attributes);
     if (!words.empty())
-        return refuseAsWarning(">> Datoteka " + quoted(name) + " je " + words + " file. <<");
+        return refuseAsWarning(">> Datoteka "_cp + quoted(name) + " je "_cp + words +
+                               " file. <<"_cp);
     if (!opened.file) failWithError(opened.error, "cannot open " + path);
     ByteFile& file = *opened.file;
 
     useBlinkingAccentColour();
-    writeCentred(19, Text("Učitavanje datoteke "_cp) + name + Text(". Molim Vas da pričekate."_cp));
+    writeCentred(19, "Učitavanje datoteke "_cp + name + ". Molim Vas da pričekate."_cp);
     parkCursor();
     long size = file.size();
     std::string bytes =
@@ -212,7 +214,7 @@ bool loadPracticeText(PracticeText& text) {
     cutPracticeLines(practiceCodes(bytes), text);
     // Exactly as long as the loading line it is written over, so none of that shows.
     if (text.lineCount == 0)
-        return refuseAsWarning(">> Datoteka " + quoted(name) +
+        return refuseAsWarning(">> Datoteka "_cp + quoted(name) +
                                Text(" je prekratka za vježbanje ! <<"_cp));
     return true;
 }

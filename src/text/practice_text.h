@@ -38,7 +38,7 @@ Text practiceCodes(std::string_view fileBytes);
 // Cuts the codes into lines by count alone, keeping only members of practiceCharacters.
 // Only complete lines after which more of the file follows are practised. `codes` holds
 // at most practiceFileLimit codes.
-void cutPracticeLines(std::string_view codes, PracticeText& text);
+void cutPracticeLines(TextView codes, PracticeText& text);
 
 // The introduction screen, the name, the search and the reading. A missing, protected,
 // oversized or too short file is refused with a message that waits for Enter; then the

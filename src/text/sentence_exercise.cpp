@@ -22,7 +22,7 @@ constexpr RatingRule sentenceRating{10, 2, 4, 6};
 
 // The two blanks after the > count in the centring.
 Text exerciseHeader(const PracticeText& text) {
-    return Text("< Vježba na tekstu "_cp) + text.typedName + " >  ";
+    return "< Vježba na tekstu "_cp + text.typedName + " >  "_cp;
 }
 
 void useDisplayWindow() {
@@ -45,7 +45,7 @@ bool showStartScreen(const Text& header) {
 }
 
 void showExerciseScreen(const Text& header) {
-    drawScreenOutline("< ESC - izlaz >", header);
+    drawScreenOutline("< ESC - izlaz >"_cp, header);
     useAccentColour();
     writeAtLeft(3, "  Prepišite doslovno slijedeće rečenice:"_cp);
     useTextColour();
@@ -137,8 +137,8 @@ void runPass(const PracticeText& text, const Text& header) {
     int32_t keyCount = (lineNumber - 1) * practiceLineLength + typed.nextPosition;
     int32_t duration = resultDuration(start);
     ShownResults shown = showResults(errorCount, duration, keyCount);
-    std::string_view rating = showRating(
-        sentenceRating, errorCount, roundToWhole(static_cast<double>(duration) / keyCount * 10));
+    TextView rating = showRating(sentenceRating, errorCount,
+                                 roundToWhole(static_cast<double>(duration) / keyCount * 10));
     journalResults({ExerciseKind::textPractice, text.typedName}, shown, rating, typing);
 }
 

@@ -19,9 +19,9 @@ void useTypingWindow() {
 
 void showStartScreen() {
     drawScreenOutline("< Space - početak mjerenja >"_cp);
-    writeMenuItem(3, 3, "Koliko brzo tipkam ?");
+    writeMenuItem(3, 3, "Koliko brzo tipkam ?"_cp);
     useAccentColour();
-    writeCentred(5, " Unesite tekst bilo koje duljine. Kad ste gotovi, stisnite <Enter>:");
+    writeCentred(5, " Unesite tekst bilo koje duljine. Kad ste gotovi, stisnite <Enter>:"_cp);
     parkCursor();
     // There is no way back to the menu before a measurement.
     waitForKeyIn({key::space});
@@ -79,14 +79,14 @@ void showSummary(const Measurement& measurement) {
     drawSingleFrame(1, 1, 79, 25);
     useAccentColour();
     writeCentred(1, programHeader);
-    writeCentred(25, "< Enter - kraj >");
+    writeCentred(25, "< Enter - kraj >"_cp);
     useTextColour();
     moveCursor(5, 19);
-    writeText("Mjerenje je trajalo: ");
+    writeText("Mjerenje je trajalo: "_cp);
     writeNumber(measurement.elapsedSeconds);
-    writeText(" sek");
+    writeText(" sek"_cp);
     moveCursor(5, 21);
-    writeText("Tipki po minuti:     ");
+    writeText("Tipki po minuti:     "_cp);
     writeNumber(measurement.rate, 4);
     moveCursor(5, 22);
     writeText("Riječi po minuti:    "_cp);

@@ -44,10 +44,10 @@ void scribble(TextScreen& screen, std::mt19937& random, int operations) {
                 screen.moveCursor(pick(1, 80), pick(1, 25));
                 break;
             case 6:
-                screen.write(std::string(static_cast<std::size_t>(pick(1, 30)), ' '));
+                screen.write(Text(static_cast<std::size_t>(pick(1, 30)), ' '));
                 break;
             default: {
-                std::string text;
+                Text text;
                 for (int n = pick(1, 60); n > 0; --n) text += static_cast<char>(pick(0, 255));
                 screen.write(text);
                 break;
@@ -186,7 +186,7 @@ TEST(AnsiEncoder, ASingleChangedCellCostsAFewBytes) {
     Frames frames;
     VtermScreen shown(80, 25);
     shown.feed(frames.next(model));
-    auto changeEach = [&](std::string_view glyph, bool alternateColours) {
+    auto changeEach = [&](TextView glyph, bool alternateColours) {
         std::size_t most = 0;
         int n = 0;
         for (int row = 1; row <= 25; ++row) {
@@ -238,10 +238,10 @@ TEST(AnsiEncoder, TakesTheShortestMoveToTheNextChange) {
         frames.columnOffset = c.columnOffset;
         frames.next(model);
         model.moveCursor(10, 5);
-        model.write("o");
+        model.write("o"_cp);
         frames.next(model);
         model.moveCursor(c.column, c.row);
-        model.write("x");
+        model.write("x"_cp);
         EXPECT_EQ(frames.next(model), c.bytes) << c.name;
     }
 }
@@ -251,13 +251,13 @@ TEST(AnsiEncoder, ErasesALongStretchOfBlanksWhereTheTerminalErasesInColour) {
     model.setBackground(1);
     model.clearWindow();
     model.moveCursor(1, 3);
-    model.write(std::string(30, 'a'));
+    model.write(Text(30, 'a'));
     for (bool erases : {true, false}) {
         Frames frames({BrightColours::sgr90, erases});
         frames.next(model);
         TextScreen after = model;
         after.moveCursor(1, 3);
-        after.write(std::string(20, ' ') + "b");
+        after.write(Text(20, ' ') + "b"_cp);
         std::string bytes = frames.next(after);
         if (erases)
             EXPECT_EQ(bytes, "\x1b[3H\x1b[20X\x1b[20Cb");

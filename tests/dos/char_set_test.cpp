@@ -21,7 +21,7 @@ TEST(CharSet, OperationsAndValueCopies) {
     copy.add('j');
     EXPECT_FALSE(set.contains('j'));
 
-    CharSet other = CharSet::of("ab");
+    CharSet other = CharSet::of("ab"_cp);
     other.unionWith(set);
     EXPECT_TRUE(other.contains('a') && other.contains(255) && other.contains(0));
     set.clear();
@@ -42,7 +42,7 @@ TEST(CharSet, ListsMembersFrom30InCodeOrder) {
 TEST(CharacterClasses, HoldExactlyTheirMembers) {
     EXPECT_EQ(lowercaseClass.listed(), "abcdefghijklmnopqrstuvwxyzćčžđš"_cp);
     EXPECT_EQ(uppercaseClass.listed(), "ABCDEFGHIJKLMNOPQRSTUVWXYZĆŽČĐŠ"_cp);
-    EXPECT_EQ(digitClass.listed(), "0123456789");
+    EXPECT_EQ(digitClass.listed(), "0123456789"_cp);
     EXPECT_EQ(signClass.listed(), "!\"#$%&'()*+,-./:;<=>?@[\\]_{|}§"_cp);
 }
 

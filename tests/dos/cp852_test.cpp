@@ -3,6 +3,10 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <string>
+#include <string_view>
+#include <type_traits>
+
 namespace tasto {
 namespace {
 
@@ -22,7 +26,7 @@ TEST(Cp852, UpperHalfAgreesWithTheCLibrary) {
 }
 
 TEST(Cp852, LiteralsBecomeCodePageBytes) {
-    constexpr std::string_view letters = "ćčžđšĆŽČĐŠ§"_cp;
+    constexpr TextView letters = "ćčžđšĆŽČĐŠ§"_cp;
     const unsigned char expected[] = {134, 159, 167, 208, 231, 143, 166, 172, 209, 230, 245};
     ASSERT_EQ(letters.size(), sizeof expected);
     for (std::size_t i = 0; i < letters.size(); ++i)
@@ -31,6 +35,28 @@ TEST(Cp852, LiteralsBecomeCodePageBytes) {
                           "ba"),
               "Vježba");
     EXPECT_EQ(cp852ToUtf8("\x10\x1E\x1F"), "►▲▼");
+}
+
+// Only the literal, the converters and fromCodes make screen text: a plain or UTF-8 string
+// does not turn into it by itself.
+static_assert(!std::is_convertible_v<const char*, TextView>);
+static_assert(!std::is_convertible_v<std::string_view, TextView>);
+static_assert(!std::is_convertible_v<std::string, TextView>);
+static_assert(!std::is_convertible_v<std::string, Text>);
+static_assert(!std::is_constructible_v<Text, const char*>);
+static_assert(!std::is_constructible_v<Text, std::string_view>);
+static_assert(!std::is_convertible_v<TextView, std::string_view>);
+// A view is a pointer and a length, and an owned text no more than its string.
+static_assert(sizeof(TextView) == sizeof(std::string_view));
+static_assert(sizeof(Text) == sizeof(std::string));
+
+TEST(Cp852, TextJoinsAndComparesByItsCodes) {
+    Text joined = "Vježba "_cp + decimalText(-12) + '!';
+    EXPECT_EQ(joined.codes(),
+              "Vje\xA7"
+              "ba -12!");
+    EXPECT_EQ(joined.substr(3, 4), "žba "_cp);
+    EXPECT_EQ(joined, "Vježba -12!"_cp);
 }
 
 TEST(Cp852, Utf8DecodingRejectsMalformedSequences) {

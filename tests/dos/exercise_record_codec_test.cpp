@@ -10,14 +10,14 @@ ExerciseRecord everyField() {
     ExerciseRecord exercise;
     exercise.kind = ExerciseKind::lessonPhrase;
     // A CP852 letter and a zero byte in the middle.
-    exercise.detail = Text("Lekcija \x9f\0!", 11);
+    exercise.detail = Text::fromCodes(std::string("Lekcija \x9f\0!", 11));
     exercise.keys = 2'147'483'647;
     exercise.keystrokes = 40;
     exercise.errors = -1;
     exercise.durationSeconds = 61;
     exercise.keysPerMinute = 175;
     exercise.wordsPerMinute = 35;
-    exercise.rating = "Vrlo dobar rezultat !  ";
+    exercise.rating = "Vrlo dobar rezultat !  "_cp;
     exercise.characters = {
         {0x9f, 4, 4, 3, 2, 9'000'000'000'000LL, {{0x86, 2}, {extendedKeyBase + 75, 1}}},
         {' ', 8, 7, 0, 0, 0, {}},

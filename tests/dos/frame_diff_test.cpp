@@ -38,7 +38,7 @@ TEST(FrameDiff, GivesTheLongestRunsOfChangedCells) {
         TextScreen before, after;
         for (auto [column, row, text] : c.writes) {
             after.moveCursor(column, row);
-            after.write(text);
+            after.write(TextView::fromCodes(text));
         }
         std::vector<CellRun> runs;
         appendChangedRuns(before.cells(), after.cells(), runs);
@@ -48,7 +48,7 @@ TEST(FrameDiff, GivesTheLongestRunsOfChangedCells) {
     TextScreen before, after;
     after.moveCursor(4, 4);
     after.setForeground(14);
-    after.write(" ");
+    after.write(" "_cp);
     std::vector<CellRun> runs;
     appendChangedRuns(before.cells(), after.cells(), runs);
     EXPECT_EQ(placesOf(runs), (std::vector<RunPlace>{{4, 4, 1}}));
@@ -65,7 +65,7 @@ TEST(FrameDiff, RunsAppliedToTheOldCellsGiveTheNew) {
         for (int n = pick(0, 6); n > 0; --n) {
             screen.moveCursor(pick(1, 80), pick(1, 25));
             screen.setForeground(pick(0, 31));
-            screen.write(std::string(static_cast<std::size_t>(pick(1, 30)), char(pick(32, 126))));
+            screen.write(Text(static_cast<std::size_t>(pick(1, 30)), char(pick(32, 126))));
         }
         std::vector<CellRun> runs;
         appendChangedRuns(shown, screen.cells(), runs);
@@ -101,17 +101,19 @@ TEST(FrameDiff, TheRowsWrittenSinceACountHoldEveryChange) {
     const Case cases[] = {
         {"nothing", [](TextScreen&) {}, 0},
         {"a cursor move", [](TextScreen& s) { s.moveCursor(3, 9); }, 0},
-        {"a write", [](TextScreen& s) { s.moveCursor(3, 9), s.write("ab"); }, bits({9})},
-        {"a wrap", [](TextScreen& s) { s.moveCursor(79, 2), s.write("abc"); }, bits({2, 3})},
+        {"a write", [](TextScreen& s) { s.moveCursor(3, 9), s.write("ab"_cp); }, bits({9})},
+        {"a wrap", [](TextScreen& s) { s.moveCursor(79, 2), s.write("abc"_cp); }, bits({2, 3})},
         {"a window cleared", [](TextScreen& s) { s.setWindow(5, 4, 20, 6), s.clearWindow(); },
          bits({4, 5, 6})},
         {"a window scrolled",
-         [](TextScreen& s) { s.setWindow(1, 20, 80, 22), s.moveCursor(1, 3), s.write("\n"); },
+         [](TextScreen& s) {
+             s.setWindow(1, 20, 80, 22), s.moveCursor(1, 3), s.write(TextView::fromCodes("\n"));
+         },
          bits({20, 21, 22})},
     };
     for (const Case& c : cases) {
         TextScreen screen;
-        for (int row = 1; row <= 25; ++row) screen.moveCursor(1, row), screen.write("row");
+        for (int row = 1; row <= 25; ++row) screen.moveCursor(1, row), screen.write("row"_cp);
         TextScreen::Cells before = screen.cells();
         uint64_t count = screen.writeCount();
         c.work(screen);
@@ -125,7 +127,7 @@ TEST(FrameDiff, TheRowsWrittenSinceACountHoldEveryChange) {
 
 TEST(FrameDiff, PaintsEveryRowWhenNothingIsKnown) {
     TextScreen screen;
-    screen.write("x");
+    screen.write("x"_cp);
     std::vector<CellRun> runs;
     appendEveryRow(screen.cells(), runs);
     ASSERT_EQ(runs.size(), 25u);

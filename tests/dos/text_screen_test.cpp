@@ -18,9 +18,9 @@ std::string rowText(const TextScreen& s, int row, int from, int to) {
 TEST(TextScreen, WrapsAtTheWindowEdgeAndScrollsInsideIt) {
     TextScreen s;
     s.moveCursor(1, 25);
-    s.write("outside");
+    s.write("outside"_cp);
     s.setWindow(10, 5, 14, 6);
-    s.write("abcdefghij");
+    s.write("abcdefghij"_cp);
     // "abcde" scrolled out of the top row when "fghij" filled the last and wrapped.
     EXPECT_EQ(rowText(s, 5, 10, 14), "fghij");
     EXPECT_EQ(rowText(s, 6, 10, 14), "     ");
@@ -33,16 +33,16 @@ TEST(TextScreen, WrapsAtTheWindowEdgeAndScrollsInsideIt) {
 TEST(TextScreen, ControlCodesMoveTheCursor) {
     TextScreen s;
     s.setWindow(5, 3, 20, 4);
-    s.write("ab\bX");
+    s.write(TextView::fromCodes("ab\bX"));
     EXPECT_EQ(rowText(s, 3, 5, 6), "aX");
-    s.write("\r");
+    s.write(TextView::fromCodes("\r"));
     EXPECT_EQ(s.cursorColumn(), 1);
-    s.write("\b\b");  // never past the left edge
+    s.write(TextView::fromCodes("\b\b"));  // never past the left edge
     EXPECT_EQ(s.cursorColumn(), 1);
-    s.write("\n\n");  // a line feed on the last row scrolls
+    s.write(TextView::fromCodes("\n\n"));  // a line feed on the last row scrolls
     EXPECT_EQ(s.cursorRow(), 2);
     EXPECT_EQ(rowText(s, 3, 5, 6), "  ");
-    s.write("\a");
+    s.write(TextView::fromCodes("\a"));
     EXPECT_EQ(s.takeBells(), 1);
     EXPECT_EQ(s.takeBells(), 0);
     EXPECT_EQ(s.cursorColumn(), 1);
@@ -64,7 +64,7 @@ TEST(TextScreen, ATextIsItsCodesOneByOne) {
             whole.setWindow(left, top, right, bottom);
             byCode.setWindow(left, top, right, bottom);
         }
-        std::string text;
+        Text text;
         for (int n = pick(0, 40); n > 0; --n)
             text += codes[pick(0, static_cast<int>(sizeof codes) - 1)];
         whole.setForeground(step % 16);

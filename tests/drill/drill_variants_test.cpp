@@ -33,7 +33,7 @@ protected:
 };
 
 TEST_F(DrillVariants, LessonPhraseListsItsLettersOnRow3) {
-    run(lessonPhraseDrill(CharSet::of("kfj"), "0.", "3."));
+    run(lessonPhraseDrill(CharSet::of("kfj"_cp), "0."_cp, "3."_cp));
     EXPECT_EQ(text(27, 1, 26), "< LEKCIJA 0. -  FRAZA 3. >");
     EXPECT_EQ(text(3, 3, 38), "U ovoj frazi se bavite slovima: f j k ");
     EXPECT_EQ(consoleScreen().cell(3, 3).foreground(), 15);
@@ -54,9 +54,9 @@ TEST_F(DrillVariants, OwnLettersAndGeneralShowNothingOnRow3) {
         const char* question;
     };
     const Case cases[] = {
-        {ownLettersDrill(CharSet::of("ab")), 31, "< Odabrana slova >", 13,
+        {ownLettersDrill(CharSet::of("ab"_cp)), 31, "< Odabrana slova >", 13,
          "Da li želite nastaviti vježbati sa ovim slovima ? [D/N]"},
-        {generalDrill(CharSet::of("ab"), "Vježbanje na greškama"_cp), 28,
+        {generalDrill(CharSet::of("ab"_cp), "Vježbanje na greškama"_cp), 28,
          "< Vježbanje na greškama >", 21, "Da li želite nastaviti vježbati ? [D/N]"},
     };
     for (const Case& c : cases) {

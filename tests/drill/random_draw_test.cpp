@@ -58,12 +58,12 @@ TEST_F(RandomDraw, BelowZeroGivesZeroAndStillAdvances) {
 
 TEST_F(RandomDraw, LowercaseDealTakes222Steps) {
     EXPECT_EQ(deal(lowercaseClass),
-              "w e p, g d t, s g đ, n y x, z y č, m h x, č đ j, g w g, d d k"_cp);
+              "w e p, g d t, s g đ, n y x, z y č, m h x, č đ j, g w g, d d k"_cp.codes());
     EXPECT_EQ(stepsTaken(), 222);
 }
 
 TEST_F(RandomDraw, SmallSetCostsManyStepsPerCharacter) {
-    EXPECT_EQ(deal(CharSet::of("fjk")),
+    EXPECT_EQ(deal(CharSet::of("fjk"_cp)),
               "j k j, f j j, f k j, f j j, k j j, j j f, k f f, f j k, f f j");
     EXPECT_GT(stepsTaken(), 60 * 27);
 }

@@ -17,7 +17,7 @@ namespace {
 namespace fs = std::filesystem;
 using std::chrono::milliseconds;
 
-void storePassword(const fs::path& dir, std::string_view password) {
+void storePassword(const fs::path& dir, TextView password) {
     PasswordFileBytes bytes = encodePasswordFile(password, statePasswordSet);
     std::ofstream(dir / passwordFileName, std::ios::binary | std::ios::trunc)
         .write(reinterpret_cast<const char*>(bytes.data()),
@@ -41,7 +41,7 @@ const char* const prompt = " Unesite korisničku lozinku: ";
 // stars typed so far, from wherever the terminal's cursor was.
 TEST(PasswordGateEndToEnd, ACentredPromptIsRepaintedWholeWithItsCursorAfterAResize) {
     WorkingDirectory dir;
-    storePassword(dir.path(), "tajna");
+    storePassword(dir.path(), "tajna"_cp);
     PtyOptions options;
     options.columns = 100;
     options.rows = 30;
@@ -69,7 +69,7 @@ TEST(PasswordGateEndToEnd, ACentredPromptIsRepaintedWholeWithItsCursorAfterAResi
 
 TEST(PasswordGateEndToEnd, AWrongPasswordLeavesBothLinesInTheTerminal) {
     WorkingDirectory dir;
-    storePassword(dir.path(), "tajna");
+    storePassword(dir.path(), "tajna"_cp);
     PtySession run(dir.path());
     ASSERT_TRUE(run.waitForText(1, 1, prompt)) << run.output();
     run.send("Tajna\r");
@@ -92,7 +92,7 @@ TEST(PasswordGateEndToEnd, AWrongPasswordLeavesBothLinesInTheTerminal) {
 
 TEST(PasswordGateEndToEnd, TheRightPasswordOpensTheProgram) {
     WorkingDirectory dir;
-    storePassword(dir.path(), "tajna");
+    storePassword(dir.path(), "tajna"_cp);
     PtySession run(dir.path());
     ASSERT_TRUE(run.waitForText(1, 1, prompt)) << run.output();
     run.send("taj");
@@ -125,7 +125,7 @@ TEST(PasswordGateEndToEnd, WithoutAPasswordFileTheProgramSaysSoAndHowToMakeOne) 
 TEST(PasswordGateEndToEnd, InitMakesAFileWithoutAPasswordAndNeverReplacesOne) {
     WorkingDirectory dir;
     const fs::path file = dir.path() / passwordFileName;
-    storePassword(dir.path(), "tajna");
+    storePassword(dir.path(), "tajna"_cp);
     const std::string stored = contentOf(file);
     {
         PtySession run(dir.path(), {.arguments = {"--init"}});
@@ -140,7 +140,7 @@ TEST(PasswordGateEndToEnd, InitMakesAFileWithoutAPasswordAndNeverReplacesOne) {
         PtySession run(dir.path(), {.arguments = {"--init"}});
         EXPECT_TRUE(exitedWith(run.waitForExit(), 0));
     }
-    PasswordFileBytes fresh = encodePasswordFile("", stateNoPassword);
+    PasswordFileBytes fresh = encodePasswordFile(""_cp, stateNoPassword);
     EXPECT_EQ(contentOf(file), std::string(fresh.begin(), fresh.end()));
     struct stat info {};
     ASSERT_EQ(::stat(file.c_str(), &info), 0);

@@ -89,7 +89,7 @@ protected:
         // Leftovers under the display show what the pointer and the meter clear.
         for (int row = 10; row <= 14; ++row) {
             moveCursor(1, row);
-            writeText(std::string(79, 'x'));
+            writeText(Text(79, 'x'));
         }
         setWindow(10, 15, 68, 15);
         moveCursor(4, 1);

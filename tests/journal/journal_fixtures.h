@@ -47,8 +47,8 @@ inline int64_t rowCount(const std::string& path) {
 }
 
 // The CP852 code of a character written in UTF-8.
-inline uint8_t codeOf(std::string_view cp852) {
-    return static_cast<uint8_t>(cp852.at(0));
+inline uint8_t codeOf(TextView cp852) {
+    return static_cast<uint8_t>(cp852.codes().at(0));
 }
 
 // A lowercase drill with two characters missed: č typed as ć twice and once as c (at two
@@ -64,7 +64,7 @@ inline ExerciseRecord sampleDrill() {
     drill.durationSeconds = 12;
     drill.keysPerMinute = 175;
     drill.wordsPerMinute = 35;
-    drill.rating = "Vrlo dobar rezultat !";
+    drill.rating = "Vrlo dobar rezultat !"_cp;
     drill.characters = {
         {codeOf("č"_cp), 4, 4, 3, 2, 2900, {{codeOf("ć"_cp), 2}, {'c', 1}}},
         {'s', 5, 5, 1, 1, 1500, {{extendedKeyBase + 75, 1}}},

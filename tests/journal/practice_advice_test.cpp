@@ -68,8 +68,8 @@ TEST(PracticeAdvice, NamesThePreparedTextsThatHoldMostOfThem) {
     test::TempDirectory directory;
     std::string texts = directory.file("texts");
     std::filesystem::create_directory(texts);
-    auto write = [&](const std::string& name, std::string_view cp852) {
-        test::writeBytes(texts + "/" + name, std::string(cp852));
+    auto write = [&](const std::string& name, TextView cp852) {
+        test::writeBytes(texts + "/" + name, std::string(cp852.codes()));
     };
     // Both weak letters, one in four of what is typed; both, fewer; one of them, densely.
     write("ta001.txt", "čaka čaka ŽŽŽŽ aaaa"_cp);
@@ -116,7 +116,7 @@ TEST(PracticeAdvice, EndsTheReportAndThePage) {
     std::string texts = directory.file("texts");
     std::filesystem::create_directory(texts);
     // Č is not č: two of the ten characters are č and one is the colon.
-    test::writeBytes(texts + "/ta017.txt", std::string("čaša: Čač."_cp));
+    test::writeBytes(texts + "/ta017.txt", std::string("čaša: Čač."_cp.codes()));
 
     test::StatsRun run = test::runStats({}, journal, false, texts);
     ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -529,7 +529,7 @@ TEST(SqliteJournal, RefusedWriteRollsBackAndSaysSo) {
             static_cast<rlim_t>(std::filesystem::file_size(path + "-wal")) + 100;
         ::setrlimit(RLIMIT_FSIZE, &limit);
         ExerciseRecord large = test::sampleDrill();
-        large.detail = std::string(20000, 'a');
+        large.detail = Text(20000, 'a');
         journal.record(large);
         std::string said = journal.report();
         return said == "tasto: 1 exercise was not recorded: the journal " + path +

@@ -33,7 +33,7 @@ ExerciseRecord quotedText() {
     ExerciseRecord exercise = test::sampleDrill();
     exercise.kind = ExerciseKind::textPractice;
     // A file name may hold what CSV must quote.
-    exercise.detail = "moj \"tekst\", drugi.txt";
+    exercise.detail = "moj \"tekst\", drugi.txt"_cp;
     exercise.rating = "Previše grešaka ! "_cp;
     return exercise;
 }

@@ -11,29 +11,30 @@ namespace {
 
 TEST(PasswordFileCodec, KeepsTheFirstTwelveCharactersFilledUpWithBlanks) {
     struct Case {
-        std::string_view password;
-        std::string_view stored;
+        TextView password;
+        TextView stored;
     };
     const Case cases[] = {
-        {"", "            "},
-        {"abc", "abc         "},
-        {"abcdefghijkl", "abcdefghijkl"},
-        {"abcdefghijklmno", "abcdefghijkl"},
-        {"   ", "            "},
+        {""_cp, "            "_cp},
+        {"abc"_cp, "abc         "_cp},
+        {"abcdefghijkl"_cp, "abcdefghijkl"_cp},
+        {"abcdefghijklmno"_cp, "abcdefghijkl"_cp},
+        {"   "_cp, "            "_cp},
         {"Čćžšđ Ž"_cp, "Čćžšđ Ž     "_cp},
     };
-    for (const Case& c : cases) EXPECT_EQ(storedPassword(c.password), c.stored) << c.password;
+    for (const Case& c : cases)
+        EXPECT_EQ(storedPassword(c.password), c.stored) << c.password.codes();
 }
 
 TEST(PasswordFileCodec, ReadsBackEveryPasswordItWrites) {
     Text highCodes;
     for (int code = 244; code <= 255; ++code) highCodes += static_cast<char>(code);
     const Text passwords[] = {
-        "",
-        "tajna",
-        "AbCdEfGhIjKl",
-        "abcdefghijklmno",
-        "  x  ",
+        Text(""_cp),
+        Text("tajna"_cp),
+        Text("AbCdEfGhIjKl"_cp),
+        Text("abcdefghijklmno"_cp),
+        Text("  x  "_cp),
         Text("Čćžšđ Ž"_cp),
         // The top codes: some sums pass 255 and wrap, and with 255 every one does.
         highCodes,
@@ -42,15 +43,15 @@ TEST(PasswordFileCodec, ReadsBackEveryPasswordItWrites) {
     for (const Text& password : passwords) {
         std::optional<PasswordFileContent> set =
             decodePasswordFile(encodePasswordFile(password, statePasswordSet));
-        ASSERT_TRUE(set) << password;
+        ASSERT_TRUE(set) << password.codes();
         EXPECT_TRUE(set->passwordSet);
         EXPECT_EQ(set->password, storedPassword(password));
 
         std::optional<PasswordFileContent> none =
             decodePasswordFile(encodePasswordFile(password, stateNoPassword));
-        ASSERT_TRUE(none) << password;
+        ASSERT_TRUE(none) << password.codes();
         EXPECT_FALSE(none->passwordSet);
-        EXPECT_EQ(none->password, "");
+        EXPECT_TRUE(none->password.empty());
     }
 }
 
@@ -81,7 +82,7 @@ TEST(PasswordFileCodec, ScramblesEachCharacterInAPlaceOfItsOwnBySmallDistinctAmo
     EXPECT_EQ(amounts.size(), storedPasswordLength);
 
     // The check bytes are fixed whatever the password and the state.
-    const PasswordFileBytes other = encodePasswordFile("zz9", stateNoPassword);
+    const PasswordFileBytes other = encodePasswordFile("zz9"_cp, stateNoPassword);
     for (std::size_t position : layout.checksAt)
         EXPECT_EQ(low[position], other[position]) << position;
 }
@@ -92,11 +93,11 @@ TEST(PasswordFileCodec, WritesTheFormatOfEarlierRuns) {
                                      0x25, 0x58, 0x2C, 0x23, 0x0D, 0x29, 0x26, 0x92, 0x22, 0x6B};
     const PasswordFileBytes tasto = {0xA7, 0x24, 0x7E, 0x3C, 0x2A, 0x5B, 0x2D, 0xE1, 0x28, 0x31,
                                      0x79, 0x58, 0x2C, 0x64, 0x0D, 0x29, 0x26, 0x92, 0x71, 0x6B};
-    EXPECT_EQ(encodePasswordFile("", stateNoPassword), fresh);
-    EXPECT_EQ(encodePasswordFile("Tasto", statePasswordSet), tasto);
+    EXPECT_EQ(encodePasswordFile(""_cp, stateNoPassword), fresh);
+    EXPECT_EQ(encodePasswordFile("Tasto"_cp, statePasswordSet), tasto);
     std::optional<PasswordFileContent> content = decodePasswordFile(tasto);
     ASSERT_TRUE(content);
-    EXPECT_EQ(content->password, "Tasto       ");
+    EXPECT_EQ(content->password, "Tasto       "_cp);
 }
 
 }  // namespace

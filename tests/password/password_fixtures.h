@@ -17,7 +17,7 @@ namespace tasto::test {
 
 using FileBytes = std::vector<uint8_t>;
 
-inline FileBytes passwordFileFor(std::string_view password, uint8_t state = statePasswordSet) {
+inline FileBytes passwordFileFor(TextView password, uint8_t state = statePasswordSet) {
     PasswordFileBytes bytes = encodePasswordFile(password, state);
     return {bytes.begin(), bytes.end()};
 }

@@ -59,8 +59,8 @@ struct GateCase {
 
 std::vector<GateCase> gateCases() {
     const FoundLayout layout = findLayout();
-    const FileBytes fresh = passwordFileFor("", stateNoPassword);
-    const FileBytes withPassword = passwordFileFor("abc");
+    const FileBytes fresh = passwordFileFor(""_cp, stateNoPassword);
+    const FileBytes withPassword = passwordFileFor("abc"_cp);
     auto file = [](FileBytes bytes) {
         return [bytes](const fs::path& dir) { writeBytes(dir / passwordFileName, bytes); };
     };
@@ -154,29 +154,27 @@ TEST(PasswordGate, TakesOnlyTheStoredPasswordAsTyped) {
         std::vector<uint8_t> typed;  // without the Enter that ends the line
         bool accepted;
     };
-    auto keys = [](std::string_view typed) {
-        return std::vector<uint8_t>(typed.begin(), typed.end());
-    };
+    auto keys = [](TextView typed) { return std::vector<uint8_t>(typed.begin(), typed.end()); };
     const Case cases[] = {
-        {"abc", keys("abc"), true},
-        {"abc", keys("abc   "), true},
-        {"abc", keys("ABC"), false},
-        {"abc", keys("Abc"), false},
-        {"abc", keys("ab"), false},
-        {"abc", keys("abcd"), false},
-        {"abc", keys(" abc"), false},
-        {"abc", keys("abx\bc"), true},
-        {"abc", {'z', 'z', 27, 'a', 'b', 'c'}, true},
-        {"abcdefghijkl", keys("abcdefghijkl"), true},
-        {"abcdefghijkl", keys("abcdefghijk"), false},
+        {Text("abc"_cp), keys(TextView::fromCodes("abc")), true},
+        {Text("abc"_cp), keys(TextView::fromCodes("abc   ")), true},
+        {Text("abc"_cp), keys(TextView::fromCodes("ABC")), false},
+        {Text("abc"_cp), keys(TextView::fromCodes("Abc")), false},
+        {Text("abc"_cp), keys(TextView::fromCodes("ab")), false},
+        {Text("abc"_cp), keys(TextView::fromCodes("abcd")), false},
+        {Text("abc"_cp), keys(TextView::fromCodes(" abc")), false},
+        {Text("abc"_cp), keys(TextView::fromCodes("abx\bc")), true},
+        {Text("abc"_cp), {'z', 'z', 27, 'a', 'b', 'c'}, true},
+        {Text("abcdefghijkl"_cp), keys(TextView::fromCodes("abcdefghijkl")), true},
+        {Text("abcdefghijkl"_cp), keys(TextView::fromCodes("abcdefghijk")), false},
         // A longer password keeps its first twelve, and only twelve typed characters count.
-        {"abcdefghijklmno", keys("abcdefghijklmno"), true},
-        {"abcdefghijklmno", keys("abcdefghijkl"), true},
-        {"abcdefghijklmno", keys("abcdefghijklxyz"), true},
-        {"abcdefghijklmno", keys("abcdefghijk"), false},
-        {"     ", keys(""), true},
-        {"     ", keys("  "), true},
-        {"     ", keys("x"), false},
+        {Text("abcdefghijklmno"_cp), keys(TextView::fromCodes("abcdefghijklmno")), true},
+        {Text("abcdefghijklmno"_cp), keys(TextView::fromCodes("abcdefghijkl")), true},
+        {Text("abcdefghijklmno"_cp), keys(TextView::fromCodes("abcdefghijklxyz")), true},
+        {Text("abcdefghijklmno"_cp), keys(TextView::fromCodes("abcdefghijk")), false},
+        {Text("     "_cp), keys(TextView::fromCodes("")), true},
+        {Text("     "_cp), keys(TextView::fromCodes("  ")), true},
+        {Text("     "_cp), keys(TextView::fromCodes("x")), false},
         {Text("čšž"_cp), keys("čšž"_cp), true},
         {Text("čšž"_cp), keys("ČŠŽ"_cp), false},
         {Text({static_cast<char>(254), static_cast<char>(255)}), {254, 255}, true},
@@ -198,7 +196,7 @@ TEST(PasswordGate, TakesOnlyTheStoredPasswordAsTyped) {
 }
 
 TEST(PasswordGate, AWrongPasswordEndsTheProgramWithTheBlinkingAdvice) {
-    Session run = startWith(passwordFileFor("tajna"));
+    Session run = startWith(passwordFileFor("tajna"_cp));
     run.keys("Tajna\r");
     EXPECT_TRUE(run.ended());
     EXPECT_EQ(run.exitCode(), 0);
@@ -219,7 +217,7 @@ TEST(PasswordGate, AWrongPasswordEndsTheProgramWithTheBlinkingAdvice) {
 }
 
 TEST(PasswordGate, ARightPasswordGoesOnToTheTitleAndTheMenu) {
-    Session run = startWith(passwordFileFor("tajna"));
+    Session run = startWith(passwordFileFor("tajna"_cp));
     run.keys("tajna\r");
     EXPECT_TRUE(titleShown(run));
     EXPECT_EQ(run.cell(1, 1).background, 1);
@@ -229,20 +227,20 @@ TEST(PasswordGate, ARightPasswordGoesOnToTheTitleAndTheMenu) {
 }
 
 TEST(PasswordGate, EveryStartDecidesAfresh) {
-    { Session asked = startWith(passwordFileFor("tajna")); }
+    { Session asked = startWith(passwordFileFor("tajna"_cp)); }
     Session run = Session::fresh();
     EXPECT_TRUE(titleShown(run));
     EXPECT_FALSE(run.state().password.isSet);
-    EXPECT_EQ(run.state().password.stored, "");
+    EXPECT_TRUE(run.state().password.stored.empty());
 }
 
 TEST(PasswordGate, AStartClearsWhatAKilledPasswordWriteLeft) {
     Session run = Session::fresh(
         {.prepare =
              [](const fs::path& dir) {
-                 writeBytes(dir / passwordFileName, passwordFileFor("", stateNoPassword));
-                 writeBytes(dir / "lozinka.dat.tasto-k3x9q0", passwordFileFor("tajna"));
-                 writeBytes(dir / "lozinka.dat.backup", passwordFileFor("tajna"));
+                 writeBytes(dir / passwordFileName, passwordFileFor(""_cp, stateNoPassword));
+                 writeBytes(dir / "lozinka.dat.tasto-k3x9q0", passwordFileFor("tajna"_cp));
+                 writeBytes(dir / "lozinka.dat.backup", passwordFileFor("tajna"_cp));
              },
          .passwordFile = false});
     EXPECT_TRUE(titleShown(run));
@@ -278,7 +276,7 @@ TEST(ReadMaskedLine, EditsLikeLineInputAndShowsOnlyAsterisks) {
         QueuedDevices devices;
         devices.keys.assign(c.keys.begin(), c.keys.end());
         ConsoleBinding binding(devices.devices());
-        EXPECT_EQ(readMaskedLine(c.keep), c.expected) << c.name;
+        EXPECT_EQ(readMaskedLine(c.keep).codes(), c.expected) << c.name;
         std::string shown;
         for (int column = 1; column <= static_cast<int>(c.shown.size()); ++column)
             shown += static_cast<char>(consoleScreen().cell(column, 1).code);

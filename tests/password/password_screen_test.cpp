@@ -79,7 +79,7 @@ TEST(PasswordScreen, ExplainsThePasswordAndAsksWhetherToSetOne) {
 }
 
 TEST(PasswordScreen, SaysNoToAPasswordInForceAndLeavesTheFileAlone) {
-    Session run = atPasswordScreen("abc");
+    Session run = atPasswordScreen(Text("abc"_cp));
     FileBytes before = storedFile(run);
     expectShown(run, 3, 15, "   Lozinka je trenutno postavljena.");
     expectShown(run, 3, 17, "   Da li želite postaviti NOVU lozinku? [D/N] ");
@@ -104,18 +104,19 @@ struct FlowCase {
 TEST(PasswordScreen, StoresTwoAgreeingEntriesAndRefusesDifferingOnes) {
     const FlowCase cases[] = {
         {"first password", std::nullopt, "tajna", "tajna", "Lozinka je postavljena.",
-         Text("tajna")},
+         Text("tajna"_cp)},
         {"first password, entries differ in case", std::nullopt, "Tajna", "tajna",
          "Ne poklapaju se. Lozinka i dalje NIJE postavljena.", std::nullopt},
         {"first password, second entry empty", std::nullopt, "tajna", "",
          "Ne poklapaju se. Lozinka i dalje NIJE postavljena.", std::nullopt},
         {"twenty characters keep their first twelve", std::nullopt, "abcdefghijklmnopqrst",
-         "abcdefghijklmnopqrst", "Lozinka je postavljena.", Text("abcdefghijkl")},
+         "abcdefghijklmnopqrst", "Lozinka je postavljena.", Text("abcdefghijkl"_cp)},
         {"blanks only", std::nullopt, "   ", "   ", "Lozinka je postavljena.", Text(12, ' ')},
         {"letters of the code page", std::nullopt, "čćžšđ", "čćžšđ", "Lozinka je postavljena.",
          Text("čćžšđ"_cp)},
-        {"new password", Text("abc"), "Nova1", "Nova1", "Lozinka je promijenjena.", Text("Nova1")},
-        {"new password, entries differ", Text("abc"), "Nova1", "Nova2",
+        {"new password", Text("abc"_cp), "Nova1", "Nova1", "Lozinka je promijenjena.",
+         Text("Nova1"_cp)},
+        {"new password, entries differ", Text("abc"_cp), "Nova1", "Nova2",
          "Ne poklapaju se. Lozinka NIJE promijenjena.", std::nullopt},
     };
     for (const FlowCase& c : cases) {

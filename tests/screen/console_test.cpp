@@ -45,7 +45,7 @@ TEST(ReadLineInput, EditsAndEchoesAsTheKeysSay) {
         QueuedDevices devices;
         devices.keys.assign(c.keys.begin(), c.keys.end());
         ConsoleBinding binding(devices.devices());
-        EXPECT_EQ(readLineInput(c.capacity), c.expected) << c.name;
+        EXPECT_EQ(readLineInput(c.capacity).codes(), c.expected) << c.name;
         EXPECT_EQ(rowOne(6), c.echoed) << c.name;
         EXPECT_EQ(cursorColumn(), 1) << c.name;
         EXPECT_EQ(cursorRow(), 2) << c.name;
@@ -61,7 +61,7 @@ TEST(ReadLineInput, TakesAtMost126AndCanMaskTheEcho) {
 
     devices.keys = {'p', 'w', 8, 'q', 13};
     clearWindow();
-    EXPECT_EQ(readLineInput(255, '*'), "pq");
+    EXPECT_EQ(readLineInput(255, '*'), "pq"_cp);
     EXPECT_EQ(rowOne(3), "** ");
 }
 
@@ -69,7 +69,7 @@ TEST(Console, PresentsBeforeEveryWait) {
     QueuedDevices devices;
     devices.keys = {'a'};
     ConsoleBinding binding(devices.devices());
-    writeText("x");
+    writeText("x"_cp);
     EXPECT_EQ(devices.terminal.frames.size(), 0u);
     EXPECT_TRUE(keyWaiting());
     EXPECT_EQ(devices.terminal.frames.size(), 1u);
@@ -139,7 +139,7 @@ TEST(TerminalRules, ASmallTerminalGetsANoticeAndKeysWaitUntilTheScreenShows) {
     terminal.terminalSize = {60, 20};
     terminal.batches = {{'a'}};
     ConsoleOn console(terminal);
-    writeText("x");
+    writeText("x"_cp);
     EXPECT_FALSE(keyWaiting());
     ASSERT_EQ(terminal.notices, std::vector<std::string>{
                                     "TASTO treba prozor od barem 80x25 znakova; ovaj ima 60x20."});
@@ -169,9 +169,9 @@ TEST(TerminalRules, FramesCarryOnlyWhatChangedUntilTheTerminalIsLost) {
     ASSERT_EQ(terminal.frames.size(), 1u);
     EXPECT_TRUE(terminal.frames[0].repaint);
     moveCursor(5, 3);
-    writeText("ab");
+    writeText("ab"_cp);
     moveCursor(5, 9);
-    writeText("c");
+    writeText("c"_cp);
     presentScreen();
     presentScreen();
     ASSERT_EQ(terminal.frames.size(), 3u);
@@ -192,7 +192,7 @@ TEST(TerminalRules, TheLastClearIsTheTerminalsOwn) {
     ConsoleOn console(terminal);
     setBackground(colour::blue);
     setWindow(10, 10, 20, 20);
-    writeText("left over");
+    writeText("left over"_cp);
     presentScreen();
     clearTerminal();
     EXPECT_EQ(terminal.clears, 1);
@@ -209,7 +209,7 @@ TEST(TerminalRules, TheCursorShowsOnlyWhileALineIsTypedIn) {
     ScriptedTerminal terminal;
     terminal.batches = {{'a'}, {'b'}, {13}, {'z'}};
     ConsoleOn console(terminal);
-    EXPECT_EQ(readLineInput(10), "ab");
+    EXPECT_EQ(readLineInput(10), "ab"_cp);
     EXPECT_EQ(readKeyCode(), 'z');
     std::vector<bool> shown;
     for (const ScriptedTerminal::Shown& frame : terminal.frames) shown.push_back(frame.cursorShown);

@@ -44,7 +44,7 @@ TEST_F(ScreenKit, WriteCentredColumns) {
         int column;
     };
     for (Case c : {Case{23, 29}, Case{52, 14}, Case{79, 1}, Case{0, 40}, Case{100, 1}}) {
-        writeCentred(4, std::string(c.length, 'x'));
+        writeCentred(4, Text(c.length, 'x'));
         if (c.length == 0) {
             EXPECT_EQ(cursorColumn(), 40);
         }
@@ -57,7 +57,7 @@ TEST_F(ScreenKit, WriteCentredColumns) {
 }
 
 TEST_F(ScreenKit, MenuItemHighlightsItsFirstLetterAndLeavesTheTextColour) {
-    writeMenuItem(5, 6, "Z");
+    writeMenuItem(5, 6, "Z"_cp);
     EXPECT_EQ(row(6, 5, 7), "► Z");
     for (int c = 5; c <= 7; ++c) EXPECT_EQ(consoleScreen().cell(c, 6).foreground(), 14);
     EXPECT_EQ(consoleScreen().attribute() & 0x0F, 15);
@@ -126,7 +126,7 @@ TEST_F(ScreenKit, SecondsOfDay) {
 
 TEST_F(ScreenKit, SchemeSixCyclesToOneAndClearsInBlue) {
     runState().colours = colourScheme(6);
-    writeText("x");
+    writeText("x"_cp);
     cycleColourScheme();
     EXPECT_EQ(runState().colours.schemeNumber, 1);
     EXPECT_EQ(consoleScreen().cell(1, 1).code, ' ');

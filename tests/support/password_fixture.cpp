@@ -7,7 +7,7 @@
 namespace tasto::test {
 
 void writeFreshPasswordFile(const std::filesystem::path& directory) {
-    PasswordFileBytes bytes = encodePasswordFile("", stateNoPassword);
+    PasswordFileBytes bytes = encodePasswordFile(""_cp, stateNoPassword);
     std::ofstream file(directory / passwordFileName, std::ios::binary);
     file.write(reinterpret_cast<const char*>(bytes.data()),
                static_cast<std::streamsize>(bytes.size()));

@@ -112,10 +112,10 @@ PracticeText preparedText(const std::string& name) {
 std::vector<LoaderCase> loaderCases() {
     const PracticeText prepared = preparedText("ta001.txt");
     const std::string utf8Line = croatianLetters + memberRun(45);
-    const std::string cp852Line = std::string("čćžšđ ČĆŽŠĐ § "_cp) + memberRun(45);
+    const std::string cp852Line = std::string("čćžšđ ČĆŽŠĐ § "_cp.codes()) + memberRun(45);
     // Each Đ or đ with the letter after it forms a Cyrillic letter when read as UTF-8.
-    const std::string_view bothWays = "Đž Đč, đć i Đž "_cp;
-    const std::string droppedBytes = "Dobar\r\ndan,\tkako\nste? ^`~" + std::string("é"_cp);
+    const TextView bothWays = "Đž Đč, đć i Đž "_cp;
+    const std::string droppedBytes = "Dobar\r\ndan,\tkako\nste? ^`~" + std::string("é"_cp.codes());
     return {
         refused("missing name", "nema.txt", nullptr, notFound("nema.txt")),
         refused("empty name", "", file("prazno.txt", practiceFile(2)), notFound("")),
@@ -179,7 +179,7 @@ std::vector<LoaderCase> loaderCases() {
         loaded("UTF-8 letters", "utf8.txt", file("utf8.txt", utf8Line + "\n"), 1, utf8Line),
         loaded("CP852 letters", "cp852.txt", file("cp852.txt", cp852Line + "\n"), 1, utf8Line),
         loaded("CP852 that is also valid UTF-8", "oboje.txt",
-               file("oboje.txt", std::string(bothWays) + memberRun(44) + "\n"), 1,
+               file("oboje.txt", std::string(bothWays.codes()) + memberRun(44) + "\n"), 1,
                cp852ToUtf8(bothWays) + memberRun(44)),
         loaded("UTF-8 with a stray byte", "zalutao.txt",
                file("zalutao.txt", "\xFF" + utf8Line + "\n"), 1, utf8Line),
@@ -348,24 +348,24 @@ class PracticeLines : public ::testing::Test {};
 
 TEST_F(PracticeLines, PractiseOnlyCompleteLinesThatMoreOfTheFileFollows) {
     PracticeText text;
-    text.lines[5] = "from an earlier text";
-    cutPracticeLines(memberRun(120) + "\n", text);
+    text.lines[5] = Text("from an earlier text"_cp);
+    cutPracticeLines(TextView::fromCodes(memberRun(120) + "\n"), text);
     EXPECT_EQ(text.lineCount, 2);
-    EXPECT_EQ(text.lines[0], memberRun(59));
-    EXPECT_EQ(text.lines[1], memberRun(59, 59));
-    EXPECT_EQ(text.lines[2], memberRun(2, 118));
-    EXPECT_EQ(text.lines[5], "");
+    EXPECT_EQ(text.lines[0].codes(), memberRun(59));
+    EXPECT_EQ(text.lines[1].codes(), memberRun(59, 59));
+    EXPECT_EQ(text.lines[2].codes(), memberRun(2, 118));
+    EXPECT_EQ(text.lines[5].codes(), "");
 
-    cutPracticeLines(memberRun(17'700), text);
+    cutPracticeLines(TextView::fromCodes(memberRun(17'700)), text);
     EXPECT_EQ(text.lineCount, 299);
-    EXPECT_EQ(text.lines[299], memberRun(59, 299 * 59));
+    EXPECT_EQ(text.lines[299].codes(), memberRun(59, 299 * 59));
 }
 
 TEST_F(PracticeLines, KeepBlanksWhereTheyFallAndCutInsideWords) {
     PracticeText text;
-    cutPracticeLines(" " + memberRun(57) + " dalje\n", text);
-    EXPECT_EQ(text.lines[0], " " + memberRun(57) + " ");
-    EXPECT_EQ(text.lines[1], "dalje");
+    cutPracticeLines(TextView::fromCodes(" " + memberRun(57) + " dalje\n"), text);
+    EXPECT_EQ(text.lines[0].codes(), " " + memberRun(57) + " ");
+    EXPECT_EQ(text.lines[1].codes(), "dalje");
     EXPECT_EQ(text.lineCount, 1);
 }
 
@@ -379,9 +379,9 @@ TEST_F(PracticeLines, HoldTheClassesAndTheBlankOnly) {
 }
 
 TEST_F(PracticeLines, TakeTheReadingThatGivesMoreToPractise) {
-    const std::string cp852 = std::string("Žuta kuća"_cp);
+    const std::string cp852 = std::string("Žuta kuća"_cp.codes());
     // Đ and ž in CP852, D1 A7, also form a Cyrillic letter in UTF-8, and so on.
-    const std::string cp852AlsoUtf8 = std::string("Đž Đč, đć i Đž"_cp);
+    const std::string cp852AlsoUtf8 = std::string("Đž Đč, đć i Đž"_cp.codes());
     const std::string zero(1, '\0');
     struct Case {
         const char* what;
@@ -389,28 +389,29 @@ TEST_F(PracticeLines, TakeTheReadingThatGivesMoreToPractise) {
         std::string codes;
     };
     const Case cases[] = {
-        {"UTF-8 letters", "čćžšđ ČĆŽŠĐ §\r\n", std::string("čćžšđ ČĆŽŠĐ §"_cp) + "\r\n"},
+        {"UTF-8 letters", "čćžšđ ČĆŽŠĐ §\r\n", std::string("čćžšđ ČĆŽŠĐ §"_cp.codes()) + "\r\n"},
         {"CP852 letters", cp852, cp852},
         {"CP852 that is also valid UTF-8", cp852AlsoUtf8, cp852AlsoUtf8},
         {"UTF-8 with stray bytes", "ča\xFFj i\xC4 kava",
-         std::string("ča"_cp) + zero + "j i" + zero + " kava"},
-        {"UTF-8 whose letters also read as CP852 letters", "Ćevapi §", std::string("Ćevapi §"_cp)},
+         std::string("ča"_cp.codes()) + zero + "j i" + zero + " kava"},
+        {"UTF-8 whose letters also read as CP852 letters", "Ćevapi §",
+         std::string("Ćevapi §"_cp.codes())},
         {"plain ASCII", "plain ASCII\n", "plain ASCII\n"},
         {"nothing", "", ""},
     };
-    for (const Case& c : cases) EXPECT_EQ(practiceCodes(c.bytes), c.codes) << c.what;
+    for (const Case& c : cases) EXPECT_EQ(practiceCodes(c.bytes).codes(), c.codes) << c.what;
 
     // A byte order mark, typographic quotes and a dash have no place in code page 852.
     PracticeText text;
     cutPracticeLines(practiceCodes("\uFEFF“Dobar dan” — rekla je. " + memberRun(59)), text);
-    EXPECT_EQ(text.lines[0], completedLine("Dobar dan  rekla je. "));
+    EXPECT_EQ(text.lines[0].codes(), completedLine("Dobar dan  rekla je. "));
 }
 
 TEST_F(PracticeLines, CharacterMissingFromTheCodePageStillFollowsACompleteLine) {
     PracticeText text;
     cutPracticeLines(practiceCodes(memberRun(58) + "ž€"), text);
     EXPECT_EQ(text.lineCount, 1);
-    EXPECT_EQ(text.lines[0], memberRun(58) + std::string("ž"_cp));
+    EXPECT_EQ(text.lines[0].codes(), memberRun(58) + std::string("ž"_cp.codes()));
 }
 
 // The real file services, with the test's own step right after the search has found a

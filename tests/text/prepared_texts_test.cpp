@@ -60,11 +60,11 @@ std::optional<std::string> cp852Of(std::string_view utf8) {
 // four foreign letters.
 struct LetterStep {
     int from;
-    std::string_view letters;
+    TextView letters;
 };
 const LetterStep letterSteps[] = {
-    {1, "asdfghjklč"_cp}, {4, "i"},       {6, "eoru"},   {9, "tznm"},
-    {12, "cvb"},          {15, "pšđ"_cp}, {17, "ćž"_cp}, {19, "qwxy"},
+    {1, "asdfghjklč"_cp}, {4, "i"_cp},    {6, "eoru"_cp}, {9, "tznm"_cp},
+    {12, "cvb"_cp},       {15, "pšđ"_cp}, {17, "ćž"_cp},  {19, "qwxy"_cp},
 };
 
 // The text that brings a letter in drills it at least this often.
@@ -79,9 +79,9 @@ CharSet lowercaseUpTo(int number) {
 
 // ta021 brings in Shift with the capitals of the home row alone, ta022 with those of the
 // other rows; both keep to plain sentences.
-const std::string_view homeRowCapitals = "ASDFGHJKLČĆŽ"_cp;
-const std::string_view bridgeSigns = ".,";
-const std::string_view commonSigns = ".,?!:;-\"()";
+const TextView homeRowCapitals = "ASDFGHJKLČĆŽ"_cp;
+const TextView bridgeSigns = ".,"_cp;
+const TextView commonSigns = ".,?!:;-\"()"_cp;
 
 // What text `number` may hold besides its line ends: lowercase letters and blanks up to
 // ta020, the Shift bridge in ta021 and ta022, whole sentences with the common signs up to
@@ -203,7 +203,7 @@ TEST_F(PreparedTexts, EveryTextLoadsWholeWordsIntoAtLeastFourLines) {
         EXPECT_LE(static_cast<long>(bytes.size()), practiceFileLimit);
 
         // Read as CP852, not taken for UTF-8, and nothing in it is dropped but line ends.
-        EXPECT_EQ(practiceCodes(bytes), bytes);
+        EXPECT_EQ(practiceCodes(bytes).codes(), bytes);
         CharSet strays = outside(codesOf(bytes), members);
         EXPECT_TRUE(strays.isEmpty()) << "codes no line takes: " << listedUtf8(strays);
 
@@ -237,7 +237,7 @@ TEST_F(PreparedTexts, TheExerciseAsksForEveryCharacterUpToTheLastSign) {
         cutPracticeLines(practiceCodes(bytes), loaded);
         std::string practised;
         for (int line = 0; line < loaded.lineCount; ++line)
-            practised += loaded.lines[static_cast<std::size_t>(line)];
+            practised += loaded.lines[static_cast<std::size_t>(line)].codes();
 
         const std::string written = withoutLineEnds(bytes);
         ASSERT_LE(practised.size(), written.size());
@@ -318,7 +318,7 @@ TEST_F(PreparedTexts, NumbersAndSignsStayInPracticeToTheLastText) {
         }
     }
     CharSet practised = digitClass;
-    practised.unionWith(CharSet::of("()%/+-=?!\":;"));
+    practised.unionWith(CharSet::of("()%/+-=?!\":;"_cp));
     EXPECT_TRUE(outside(practised, used(101, preparedTextCount)).isEmpty())
         << "missing from ta101 to ta132: "
         << listedUtf8(outside(practised, used(101, preparedTextCount)));
@@ -326,7 +326,7 @@ TEST_F(PreparedTexts, NumbersAndSignsStayInPracticeToTheLastText) {
 
 TEST(QuoteComma, IsFoundWhereTheSentenceGoesOnAfterTheQuote) {
     struct Case {
-        std::string_view text;
+        TextView text;
         bool inside;
     };
     const Case cases[] = {
@@ -339,7 +339,7 @@ TEST(QuoteComma, IsFoundWhereTheSentenceGoesOnAfterTheQuote) {
         {"znak \",\" zovemo zarezom"_cp, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(commaInsideQuote(c.text) != std::string_view::npos, c.inside)
+        EXPECT_EQ(commaInsideQuote(c.text.codes()) != std::string_view::npos, c.inside)
             << cp852ToUtf8(c.text);
 }
 
