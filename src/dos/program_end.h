@@ -4,10 +4,17 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
+
+#include "dos/exception.h"
 
 namespace tasto {
 
-struct ProgramEnd {
+struct ProgramEnd : Exception {
+    ProgramEnd() = default;
+    ProgramEnd(int code, std::string line) : exitCode(code), report(std::move(line)) {}
+    const char* what() const noexcept override { return report.c_str(); }
+
     int exitCode = 0;
     // One line for standard error, written once the terminal is restored: the fatal error
     // report, or a note on an end that needs one; empty on a plain end.

@@ -8,10 +8,13 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct sqlite3;
 struct sqlite3_stmt;
+
+#include "dos/exception.h"
 
 namespace tasto {
 
@@ -28,7 +31,10 @@ enum class JournalFault {
     failed,  // anything else SQLite reports
 };
 
-struct JournalError {
+struct JournalError : Exception {
+    JournalError(JournalFault kind, std::string words) : fault(kind), detail(std::move(words)) {}
+    const char* what() const noexcept override { return detail.c_str(); }
+
     JournalFault fault;
     // SQLite's or the system's own words, for the end of the message.
     std::string detail;

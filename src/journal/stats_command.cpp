@@ -79,7 +79,10 @@ struct StatsOptions {
     std::vector<std::string> journals;
 };
 
-struct ArgumentError {
+struct ArgumentError : Exception {
+    explicit ArgumentError(std::string line) : message(std::move(line)) {}
+    const char* what() const noexcept override { return message.c_str(); }
+
     std::string message;
 };
 
@@ -224,7 +227,12 @@ void writeHtmlFile(const std::string& path, const std::function<void(std::ostrea
     std::string fresh = path + ".XXXXXX";
     int descriptor = ::mkstemp(fresh.data());
     if (descriptor < 0) throw JournalError{JournalFault::failed, std::strerror(errno)};
-    ::fchmod(descriptor, pageMode(path));
+    if (::fchmod(descriptor, pageMode(path)) != 0) {
+        int error = errno;
+        ::close(descriptor);
+        ::unlink(fresh.c_str());
+        throw JournalError{JournalFault::failed, std::strerror(error)};
+    }
     ::close(descriptor);
     {
         std::ofstream page(fresh, std::ios::binary | std::ios::trunc);

@@ -67,7 +67,9 @@ void writeQuietly(const char* bytes, std::size_t length) {
 }
 
 // Async-signal-safe: only write, tcsetattr and tcflush. Queued keys are discarded with the
-// raw mode, and those that came meanwhile after it, so none reaches the shell.
+// raw mode, and those that came meanwhile after it, so none reaches the shell. Their
+// failures go unchecked: this runs on the way out and in signal handlers, where nothing
+// more can be done for a terminal that refuses.
 void restoreTerminal(int queue = TCSAFLUSH) {
     int index = shared.wayOutIndex.load();
     if (index >= 0) writeQuietly(shared.wayOut[index].bytes, shared.wayOut[index].length);
@@ -174,7 +176,12 @@ termios rawMode(termios mode) {
 
 void enterRawMode() {
     termios raw = rawMode(shared.saved);
-    ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    int result = 0;
+    do {
+        result = ::tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    } while (result != 0 && errno == EINTR);
+    // A terminal that keeps its line mode would echo every key and hold it until Enter.
+    if (result != 0) failWithError(errno, "cannot set the terminal's mode");
     shared.raw = 1;
 }
 

@@ -1,5 +1,7 @@
 #include "screen/console.h"
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "dos/colours.h"
@@ -14,6 +16,12 @@ using detail::Console;
 Console* bound = nullptr;
 
 Console& console() {
+    // A screen drawn before start-up binds the console is the program's own mistake, not
+    // a failure of the run: it stops at once, with a line that says so.
+    if (!bound) {
+        std::fputs("tasto: the console is used before it is bound\n", stderr);
+        std::abort();
+    }
     return *bound;
 }
 

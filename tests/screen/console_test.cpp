@@ -65,6 +65,11 @@ TEST(ReadLineInput, TakesAtMost126AndCanMaskTheEcho) {
     EXPECT_EQ(rowOne(3), "** ");
 }
 
+TEST(Console, UsedBeforeItIsBoundStopsWithALineThatSaysSo) {
+    EXPECT_DEATH(writeText("x"_cp), "the console is used before it is bound");
+    EXPECT_DEATH(readKeyCode(), "the console is used before it is bound");
+}
+
 TEST(Console, PresentsBeforeEveryWait) {
     QueuedDevices devices;
     devices.keys = {'a'};
