@@ -15,7 +15,8 @@ constexpr char32_t largestKey = storedExtendedKeyBase + 255;
 // counted twice, and one position can take several wrong keys.
 int64_t estimatedOccurrences(const StoredCharacter& c,
                              std::span<const StoredTypedInstead> typedInstead) {
-    if (c.missed == 0) return 0;
+    // A character never due (a damaged or crafted row) was never missed either.
+    if (c.missed == 0 || c.expected == 0) return 0;
     int64_t extendedKeys = 0;
     for (const StoredTypedInstead& typed : typedInstead)
         if (typed.key >= storedExtendedKeyBase) extendedKeys += typed.count;
