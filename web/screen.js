@@ -17,6 +17,8 @@ export class Screen {
     this.rowElements = [];
     // Each row's text, made again from the cells when a row has changed.
     this.glyphs = new Uint32Array(columns * rows).fill(0x20);
+    // Each cell's value as last drawn, -1 where the page's own text stands.
+    this.drawn = new Int32Array(columns * rows).fill(-1);
     this.texts = Array(rows).fill(' '.repeat(columns));
     this.changedRows = new Set();
     // Which cells blink (1) and how many do.
@@ -47,11 +49,18 @@ export class Screen {
     // fall between device pixels, the pixel shared is blended with their own colour.
     if (column === 1) this.rowElements[row - 1].style.background = `var(--k${(cells[0] >> 4) & 0x07})`;
     for (const value of cells) {
+      // A run may carry cells that did not change, between those that did: they are left
+      // as they are, which spares the browser their style and layout.
+      if (this.drawn[index] === value) {
+        ++index;
+        continue;
+      }
+      this.drawn[index] = value;
       const cell = this.cells[index];
       const attribute = value & 0xff;
       const glyph = value >>> 8;
       this.glyphs[index] = glyph;
-      cell.textContent = String.fromCodePoint(glyph);
+      cell.firstChild.data = String.fromCodePoint(glyph);
       cell.className = classOf(glyph, attribute);
       this.blinking += (attribute >> 7) - this.blinks[index];
       this.blinks[index] = attribute >> 7;
@@ -81,6 +90,7 @@ export class Screen {
     });
     for (let row = 0; row < rows; ++row) this.changedRows.add(row);
     this.blinks.fill(0);
+    this.drawn.fill(-1);
     this.blinking = 0;
     this.placeCursor(0, 0);
   }
