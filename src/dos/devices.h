@@ -99,6 +99,10 @@ public:
     // in which nobody typed, which the exercises leave out. A display that cannot stop the
     // program keeps the default.
     virtual Milliseconds timeStopped() { return Milliseconds(0); }
+    // When the keys the last readKeys gave came in, on the clock's monotonic reading, where
+    // the display knows it better than the moment they are read: keys typed while the
+    // program sounded a signal or paused are read only after it. None: as they are read.
+    virtual std::optional<Milliseconds> arrivalOfKeysRead() { return std::nullopt; }
     // Told before a wait for keys whenever what they are read for has changed; at the start
     // they are not for typing. A display may then keep for itself the keys no screen reads
     // (the browser's Tab, outside typing) and say the character due; a terminal has no use

@@ -23,7 +23,7 @@ uint8_t typeExpected(uint8_t expected, int16_t& errorCount, TypingFigures& figur
     for (;;) {
         showPointer();
         uint8_t code = readTypedKey(expected);
-        figures.keyRead(expected, code, readMillisecondClock());
+        figures.keyRead(expected, code, arrivalOfLastKey());
         if (code == expected) {
             writeChar(code);
             return code;

@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <charconv>
 #include <climits>
+#include <thread>
 
 #include "dos/keys.h"
 #include "dos/program_end.h"
@@ -105,6 +106,26 @@ void PosixTerminal::readKeys(std::optional<Milliseconds> timeout, std::vector<ui
     std::optional<SteadyClock::time_point> deadline;
     if (timeout) deadline = SteadyClock::now() + *timeout;
     std::size_t before = codes.size();
+    lastArrival_.reset();
+    if (nextArrival_ < arrivals_.size()) {
+        takeSignals();
+        const Arrival& arrival = arrivals_[nextArrival_];
+        std::size_t from = nextArrival_ == 0 ? 0 : arrivals_[nextArrival_ - 1].end;
+        codes.insert(codes.end(), takenCodes_.begin() + static_cast<std::ptrdiff_t>(from),
+                     takenCodes_.begin() + static_cast<std::ptrdiff_t>(arrival.end));
+        lastArrival_ = arrival.at;
+        if (++nextArrival_ == arrivals_.size()) {
+            takenCodes_.clear();
+            arrivals_.clear();
+            nextArrival_ = 0;
+        }
+        return;
+    }
+    if (endTakenIn_) {
+        ProgramEnd end = std::move(*endTakenIn_);
+        endTakenIn_.reset();
+        throw end;
+    }
     for (;;) {
         takeSignals();
         if (changed_ || codes.size() > before) return;
@@ -119,6 +140,26 @@ void PosixTerminal::readKeys(std::optional<Milliseconds> timeout, std::vector<ui
             continue;
         }
         if (deadline && SteadyClock::now() >= *deadline) return;
+    }
+}
+
+void PosixTerminal::takeKeysFor(Milliseconds duration) {
+    SteadyClock::time_point until = SteadyClock::now() + duration;
+    while (SteadyClock::now() < until) {
+        if (endTakenIn_) {
+            std::this_thread::sleep_until(until);
+            break;
+        }
+        if (!waitForInput(until)) continue;
+        std::size_t before = takenCodes_.size();
+        try {
+            readInput(takenCodes_);
+        } catch (ProgramEnd& end) {
+            endTakenIn_ = std::move(end);
+        }
+        if (takenCodes_.size() > before)
+            arrivals_.push_back({takenCodes_.size(), std::chrono::duration_cast<Milliseconds>(
+                                                         SteadyClock::now().time_since_epoch())});
     }
 }
 

@@ -12,6 +12,7 @@
 #include "ansi/ansi_encoder.h"
 #include "ansi/key_decoder.h"
 #include "dos/devices.h"
+#include "dos/program_end.h"
 #include "platform/byte_sink.h"
 #include "platform/tty_mode.h"
 
@@ -34,6 +35,11 @@ public:
     void ringBell() override;
     void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) override;
     Milliseconds timeStopped() override { return timeStopped_; }
+    std::optional<Milliseconds> arrivalOfKeysRead() override { return lastArrival_; }
+    // Waits `duration` (a signal sounding, a pause) taking in the keys that come meanwhile
+    // with the time each came; readKeys gives them first, one arrival at a time. Nothing of
+    // the program's end happens here: an end of input or a signal acts at the next read.
+    void takeKeysFor(Milliseconds duration);
 
 private:
     using SteadyClock = std::chrono::steady_clock;
@@ -60,6 +66,19 @@ private:
     bool suspendTyped_ = false;
     // The time spent stopped by Ctrl+Z or SIGTSTP, from the stop until the program went on.
     Milliseconds timeStopped_{0};
+    // Keys taken in while the program waited, in the order they came: the codes, and where
+    // each arrival's codes end with the time it came. The buffers are kept, so taking keys
+    // in costs no allocation once they have grown.
+    struct Arrival {
+        std::size_t end;
+        Milliseconds at;
+    };
+    std::vector<uint8_t> takenCodes_;
+    std::vector<Arrival> arrivals_;
+    std::size_t nextArrival_ = 0;
+    std::optional<Milliseconds> lastArrival_;
+    // What ended the input while keys were taken in, for the next read to act on.
+    std::optional<ProgramEnd> endTakenIn_;
     // Where the way out puts the prompt, as prepareWayOut takes it; it is prepared again
     // only when that changes. -1 before anything is drawn: nothing to give back then.
     int wayOutPlace_ = -1;

@@ -196,6 +196,11 @@ Milliseconds readMillisecondClock() {
     return console().devices.clock.monotonic();
 }
 
+Milliseconds arrivalOfLastKey() {
+    Console& c = console();
+    return c.terminal.arrivalOfKeyTaken().value_or(c.devices.clock.monotonic());
+}
+
 Milliseconds timeStopped() {
     return console().devices.terminal.timeStopped();
 }

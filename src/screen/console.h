@@ -98,6 +98,10 @@ void pauseMs(unsigned milliseconds);
 TimeOfDay readClock();
 // The clock's monotonic reading, for measuring in milliseconds.
 Milliseconds readMillisecondClock();
+// When the key last read came in, on that clock: keys typed while a signal sounded or the
+// program paused came before they could be read. The moment it was read where the display
+// does not tell.
+Milliseconds arrivalOfLastKey();
 // How long the program has been stopped in all since it started.
 Milliseconds timeStopped();
 

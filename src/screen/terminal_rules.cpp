@@ -53,9 +53,11 @@ bool TerminalRules::waitForKey(std::optional<Milliseconds> timeout) {
 }
 
 uint8_t TerminalRules::takeKey() {
+    arrivalOfKeyTaken_ = arrivals_[nextKey_];
     uint8_t code = keys_[nextKey_++];
     if (nextKey_ == keys_.size()) {
         keys_.clear();
+        arrivals_.clear();
         nextKey_ = 0;
     }
     return code;
@@ -77,6 +79,7 @@ void TerminalRules::clearTerminal() {
 void TerminalRules::readKeys(std::optional<Milliseconds> timeout) {
     std::size_t first = keys_.size();
     terminal_.readKeys(timeout, keys_);
+    arrivals_.resize(keys_.size(), terminal_.arrivalOfKeysRead());
     if (terminal_.takeChange()) {
         fit();
         present();

@@ -29,6 +29,8 @@ public:
     bool waitForKey(std::optional<Milliseconds> timeout);
     // The next key; only when keyReady().
     uint8_t takeKey();
+    // When the key last taken came in, where the terminal told it; none where it did not.
+    std::optional<Milliseconds> arrivalOfKeyTaken() const { return arrivalOfKeyTaken_; }
     // Takes in the keys the terminal already has, without waiting: before a pause or a
     // tone, so that a Ctrl+C typed meanwhile ends the program at once.
     void takeWaitingKeys();
@@ -53,7 +55,10 @@ private:
     // Keys taken from the terminal, from nextKey_ on not yet read. The buffer is kept
     // between keys, so taking one costs no allocation.
     std::vector<uint8_t> keys_;
+    // Beside each key, when it came in, as the terminal told it.
+    std::vector<std::optional<Milliseconds>> arrivals_;
     std::size_t nextKey_ = 0;
+    std::optional<Milliseconds> arrivalOfKeyTaken_;
     // The last code taken was the 0 of an extended key: the next one is its scan code.
     bool scanCodeNext_ = false;
 };

@@ -15,6 +15,7 @@
 #include "journal/sqlite_journal.h"
 #include "journal/stats_command.h"
 #include "password/password_file.h"
+#include "platform/key_taking_clock.h"
 #include "platform/own_directory.h"
 #include "platform/posix_files.h"
 #include "platform/posix_terminal.h"
@@ -188,9 +189,10 @@ int runProgram() {
     std::unique_ptr<SqliteJournal> journal = journalOfTheEnvironment();
     ProgramEnd end;
     try {
-        SystemClock clock;
+        SystemClock systemClock;
         PosixFiles files = PosixFiles::ofRunningProgram(startedAs);
         PosixTerminal terminal;
+        KeyTakingClock clock(systemClock, terminal);
         auto speaker = openSpeaker(clock);
         end = runTasto({terminal, *speaker, clock, files, journal.get()});
     } catch (ProgramEnd& failed) {  // no terminal to run on

@@ -6,9 +6,14 @@
 #include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
 
 #include "e2e/tasto_screens.h"
 
@@ -100,6 +105,43 @@ TEST(JournalEndToEnd, AFileItMustNotWriteIsLeftAsItWasAndSaidSoBelowTheLastScree
     EXPECT_EQ(run.output().substr(at + said.size()), "\r\n");
     std::ifstream in(notes, std::ios::binary);
     EXPECT_TRUE(std::string(std::istreambuf_iterator<char>(in), {}) == text);
+}
+
+// A key typed while the error signal sounds is read only after it, but kept with the time
+// it came: the right key 150 ms after a wrong one took 150 ms, not the signal's 400.
+TEST(JournalEndToEnd, AKeyTypedDuringTheErrorSignalKeepsTheTimeItCame) {
+    WorkingDirectory dir;
+    const fs::path journal = dir.path() / "dnevnik.sqlite3";
+    PtySession run(dir.path(), withEnvironment({"TASTO_JOURNAL=" + journal.string()}));
+    ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
+    std::string dealt;
+    for (int position = 1; position <= 35; ++position)
+        dealt += run.screen().text(2 * position + 3, 8, 1);
+    const std::string first = dealt.substr(0, 1);
+    run.send("1");  // a digit is never dealt here: a wrong key, and the 400 ms signal
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    run.send(first);
+    ASSERT_TRUE(run.waitUntil([&](const VtermScreen& s) { return s.text(5, 14, 1) == first; }));
+    run.send(dealt.substr(1));
+    ASSERT_TRUE(
+        run.waitUntil([](const VtermScreen& s) { return s.shows("Broj grešaka:      1"); }));
+    run.send("n");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+
+    std::string csv = statsOutput("--csv-keys", "TASTO_JOURNAL=" + journal.string());
+    long ms = -1;
+    std::istringstream rows(csv);
+    for (std::string row; std::getline(rows, row);) {
+        std::vector<std::string> fields;
+        std::istringstream cells(row);
+        for (std::string field; std::getline(cells, field, ',');) fields.push_back(field);
+        if (fields.size() > 7 && fields[3] == first) ms = std::stol(fields[7]);
+    }
+    EXPECT_GE(ms, 140) << csv;
+    EXPECT_LT(ms, 380) << "the signal's time was counted: " << csv;
 }
 
 TEST(JournalEndToEnd, OffMakesNothing) {
