@@ -231,8 +231,10 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
         [&](const JournalExercise& exercise) {
             if (summary.exercises++ == 0) summary.firstLocal = exercise.finishedLocal;
             summary.lastLocal = exercise.finishedLocal;
+            // A damaged row's negative duration counts as no practice, not as time taken back.
+            const int64_t seconds = std::max<int64_t>(exercise.durationSeconds, 0);
             if (!summary.secondsCapped)
-                summary.secondsCapped = addSaturating(summary.seconds, exercise.durationSeconds);
+                summary.secondsCapped = addSaturating(summary.seconds, seconds);
 
             int64_t keysRight = 0, keysWrong = 0;
             for (const StoredCharacter& stored : exercise.characters.characters) {
@@ -242,7 +244,7 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
             DayRate& day = days.of(exercise.day());
             addSaturating(day.keysPerMinuteSum, exercise.keysPerMinute);
             ++day.exercises;
-            addSaturating(day.seconds, exercise.durationSeconds);
+            addSaturating(day.seconds, seconds);
             addSaturating(day.keysRight, keysRight);
             addSaturating(day.keysWrong, keysWrong);
             summary.latestRates.push_back(

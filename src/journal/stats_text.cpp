@@ -143,7 +143,8 @@ void writeDays(std::ostream& out, const JournalSummary& summary, const std::stri
 
 // A day's time in at most four columns: 45s, 12m, 3h.
 std::string dayTime(int64_t seconds) {
-    if (seconds == 0) return "·";
+    // A damaged row's negative duration is no practice either.
+    if (seconds <= 0) return "·";
     if (seconds < 60) return std::to_string(seconds) + "s";
     if (seconds < 100 * 60) return std::to_string(seconds / 60) + "m";
     if (seconds < 100 * 3600) return std::to_string(seconds / 3600) + "h";
