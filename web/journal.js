@@ -11,6 +11,7 @@
 // and leaves them in the same write that stores the journal holding it: one whose tab
 // closed before the module was loaded is added at the next visit, and none is added twice.
 
+import { requestDone, transactionDone } from './indexed_db.js';
 import { languageInUse, tr } from './messages.js';
 
 const databaseName = 'tasto-journal';
@@ -32,20 +33,6 @@ export class JournalError extends Error {
     this.fault = fault;
     this.detail = detail;
   }
-}
-
-function requestDone(request) {
-  return new Promise((resolve, reject) => {
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-
-function transactionDone(transaction) {
-  return new Promise((resolve, reject) => {
-    transaction.oncomplete = () => resolve();
-    transaction.onerror = transaction.onabort = () => reject(transaction.error);
-  });
 }
 
 // Where the bytes are kept. Opened at the first use, not with the page.

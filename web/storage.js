@@ -5,23 +5,11 @@
 // when it is used, and each tab tells the others what it has written, so that the names
 // and whether a file is there stay true too.
 
+import { requestDone, transactionDone } from './indexed_db.js';
+
 const databaseName = 'tasto';
 const storeName = 'files';
 const channelName = 'tasto-files';
-
-function requestDone(request) {
-  return new Promise((resolve, reject) => {
-    request.onsuccess = () => resolve(request.result);
-    request.onerror = () => reject(request.error);
-  });
-}
-
-function transactionDone(transaction) {
-  return new Promise((resolve, reject) => {
-    transaction.oncomplete = () => resolve();
-    transaction.onerror = transaction.onabort = () => reject(transaction.error);
-  });
-}
 
 export class WorkingDirectory {
   // `database` is null where there is no storage.

@@ -29,10 +29,7 @@ void practiseOneDrill(PtySession& run) {
     run.send("\r");
     ASSERT_TRUE(run.waitUntil(mainMenuShown));
     ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
-    // Position p stands at column 2p + 3 of row 8.
-    std::string dealt;
-    for (int position = 1; position <= 35; ++position)
-        dealt += run.screen().text(2 * position + 3, 8, 1);
+    const std::string dealt = dealtLine(run);
     run.send(dealt);
     ASSERT_TRUE(
         run.waitUntil([](const VtermScreen& s) { return s.shows("Broj grešaka:      0"); }));
@@ -117,9 +114,7 @@ TEST(JournalEndToEnd, AKeyTypedDuringTheErrorSignalKeepsTheTimeItCame) {
     run.send("\r");
     ASSERT_TRUE(run.waitUntil(mainMenuShown));
     ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
-    std::string dealt;
-    for (int position = 1; position <= 35; ++position)
-        dealt += run.screen().text(2 * position + 3, 8, 1);
+    const std::string dealt = dealtLine(run);
     const std::string first = dealt.substr(0, 1);
     run.send("1");  // a digit is never dealt here: a wrong key, and the 400 ms signal
     std::this_thread::sleep_for(std::chrono::milliseconds(150));

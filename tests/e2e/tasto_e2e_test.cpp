@@ -104,12 +104,7 @@ TEST(EndToEnd, EscapeAloneLeavesTheTitleScreenButTheKeysThatStartWithItDoNot) {
 TEST(EndToEnd, AnAltChordInADrillIsTwoWrongKeysAndTheTypingGoesOn) {
     WorkingDirectory dir;
     PtySession run(dir.path());
-    ASSERT_TRUE(run.waitUntil(titleShown));
-    run.send("\r");
-    ASSERT_TRUE(run.waitUntil(mainMenuShown));
-    run.send("z");  // no error signals to wait out
-    ASSERT_TRUE(
-        run.waitUntil([](const VtermScreen& s) { return s.shows("Zvučni signali: Isključeno"); }));
+    ASSERT_NO_FATAL_FAILURE(toMenuWithoutSignals(run));
     ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
 
     // Escape after the chord ends the typing as a wrong key: three errors say the chord

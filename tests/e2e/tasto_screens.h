@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "e2e/pty_session.h"
 
 namespace tasto::test {
@@ -41,6 +43,25 @@ inline void startLowercaseDrill(PtySession& run) {
     run.send(" ");
     ASSERT_TRUE(run.waitUntil(
         [](const VtermScreen& s) { return s.shows("Iza svaka 3 znaka stavite razmak"); }));
+}
+
+// From the title screen to the main menu with the signals switched off, so that no error
+// signal is to be waited out.
+inline void toMenuWithoutSignals(PtySession& run) {
+    ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    run.send("z");
+    ASSERT_TRUE(
+        run.waitUntil([](const VtermScreen& s) { return s.shows("Zvučni signali: Isključeno"); }));
+}
+
+// The 35 characters the drill dealt: position p stands at column 2p + 3 of row 8.
+inline std::string dealtLine(PtySession& run) {
+    std::string dealt;
+    for (int position = 1; position <= 35; ++position)
+        dealt += run.screen().text(2 * position + 3, 8, 1);
+    return dealt;
 }
 
 }  // namespace tasto::test

@@ -174,21 +174,14 @@ TEST(Suspend, CtrlZAndSIGTSTPStopWithTheTerminalGivenBackAndResumeAsTheyWere) {
 TEST(Suspend, TheTimeStoppedCountsNotInAnExercise) {
     WorkingDirectory dir;
     PtySession run(dir.path(), asAJob());
-    ASSERT_TRUE(run.waitUntil(titleShown));
-    run.send("\r");
-    ASSERT_TRUE(run.waitUntil(mainMenuShown));
-    run.send("z");  // no error signals to wait out
-    ASSERT_TRUE(
-        run.waitUntil([](const VtermScreen& s) { return s.shows("Zvučni signali: Isključeno"); }));
+    ASSERT_NO_FATAL_FAILURE(toMenuWithoutSignals(run));
     ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
     run.send("\x1a");
     ASSERT_TRUE(run.waitForStop());
     std::this_thread::sleep_for(std::chrono::seconds(3));
     run.resume();
     ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.shows("Iza svaka 3 znaka"); }));
-    std::string dealt;
-    for (int position = 1; position <= 35; ++position)
-        dealt += run.screen().text(2 * position + 3, 8, 1);
+    const std::string dealt = dealtLine(run);
     run.send(dealt);
     ASSERT_TRUE(run.waitUntil([](const VtermScreen& s) { return s.shows("Trajanje vježbe:"); }));
     std::string row = run.screen().rowWith("Trajanje vježbe:");
