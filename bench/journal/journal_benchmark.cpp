@@ -3,7 +3,8 @@
 // built `tasto stats` reading a journal of 100,000 exercises, in wall time and in the
 // largest resident memory, and the size of the page `tasto stats --html` writes of it.
 // `tasto stats` on an empty journal runs beside it, the floor of starting a process and
-// opening a file.
+// opening a file. Each figure gets its verdict; the exit status says only whether the
+// measurement could be made, as a benchmark's verdicts never fail a build.
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -175,7 +176,8 @@ Recording timeRecords(SqliteJournal& journal, ExerciseMaker& maker, int count) {
 struct ProgramRun {
     double seconds;
     double megabytes;
-    int exitCode;
+    // Whether the program ended other than with status 0: killed, or a failure.
+    bool failed;
 };
 
 // The built program with its output thrown away, and what it cost.
@@ -197,20 +199,35 @@ ProgramRun runProgram(const std::vector<std::string>& arguments, const std::stri
     rusage usage{};
     ::wait4(child, &status, 0, &usage);
     double seconds = std::chrono::duration<double>(SteadyClock::now() - start).count();
-    return {seconds, usage.ru_maxrss / 1024.0, WIFEXITED(status) ? WEXITSTATUS(status) : -1};
+    bool failed = !WIFEXITED(status) || WEXITSTATUS(status) != 0;
+    return {seconds, usage.ru_maxrss / 1024.0, failed};
 }
 
+// The arguments as shown, a page's file name as FILE.
+std::string shownArguments(const std::vector<std::string>& arguments) {
+    std::string shown;
+    for (std::size_t i = 0; i < arguments.size(); ++i)
+        shown += (i ? " " : "") +
+                 (i > 0 && arguments[i - 1] == "--html" ? std::string("FILE") : arguments[i]);
+    return shown;
+}
+
+// Says so where a run failed: its figures then measure no report.
 ProgramRun medianRun(const std::vector<std::string>& arguments, const std::string& journal) {
     std::vector<double> seconds;
     double megabytes = 0;
-    int exitCode = 0;
+    bool failed = false;
     for (int i = 0; i < statsRuns; ++i) {
         ProgramRun run = runProgram(arguments, journal);
         seconds.push_back(run.seconds);
         megabytes = std::max(megabytes, run.megabytes);
-        exitCode = std::max(exitCode, run.exitCode);
+        failed |= run.failed;
     }
-    return {median(seconds), megabytes, exitCode};
+    if (failed)
+        std::printf("tasto %s on %s failed, so its figures measure no report\n",
+                    shownArguments(arguments).c_str(),
+                    std::filesystem::path(journal).filename().c_str());
+    return {median(seconds), megabytes, failed};
 }
 
 int run() {
@@ -223,6 +240,8 @@ int run() {
     std::string path = (directory / "journal.sqlite3").string();
     std::string missingPath = (directory / "missing.sqlite3").string();
     ExerciseMaker maker;
+    // What kept a figure from being measured: a record not written, a run of the program
+    // that failed.
     int failures = 0;
 
     // Three years of practice, the rows stamped so.
@@ -243,7 +262,6 @@ int run() {
         SqliteJournal nextRun({path, false}, options);
         Recording reopened = timeRecords(nextRun, maker, 1);
         bool met = fresh.medianMs < recordTargetMs && full.medianMs < recordTargetMs;
-        failures += !met;
         std::printf(
             "recording an exercise: %.3f ms median in a new journal, %.3f ms at 100,000 "
             "(target < %.0f ms): %s\n",
@@ -257,10 +275,10 @@ int run() {
                 static_cast<double>(std::filesystem::file_size(path)) / (1024 * 1024));
 
     ProgramRun floor = medianRun({"stats"}, missingPath);
+    failures += floor.failed;
     ProgramRun stats = medianRun({"stats"}, path);
-    bool met = stats.exitCode == 0 && stats.seconds < statsTargetSeconds &&
-               stats.megabytes < statsTargetMegabytes;
-    failures += !met;
+    failures += stats.failed;
+    bool met = stats.seconds < statsTargetSeconds && stats.megabytes < statsTargetMegabytes;
     std::printf(
         "tasto stats over %d exercises: %.3f s median, %.1f MB at most (targets < %.1f s, "
         "< %.0f MB): %s\n",
@@ -273,21 +291,22 @@ int run() {
              {"stats", "--csv-keys"},
              {"stats", "--html", (directory / "page.html").string()}}) {
         ProgramRun other = medianRun(arguments, path);
-        std::string shown;
-        for (std::size_t i = 1; i < arguments.size(); ++i)
-            shown +=
-                " " +
-                (i + 1 == arguments.size() && arguments[i - 1] == "--html" ? "FILE" : arguments[i]);
-        std::printf("  tasto stats%s: %.3f s, %.1f MB\n", shown.c_str(), other.seconds,
-                    other.megabytes);
+        failures += other.failed;
+        std::printf("  tasto %s: %.3f s, %.1f MB\n", shownArguments(arguments).c_str(),
+                    other.seconds, other.megabytes);
     }
     // The page the last run wrote, of every exercise of the journal.
-    double pageMegabytes =
-        static_cast<double>(std::filesystem::file_size(directory / "page.html")) / (1024 * 1024);
-    bool pageMet = pageMegabytes <= pageTargetMegabytes;
-    failures += !pageMet;
-    std::printf("the page of %d exercises: %.2f MB (target at most %.0f MB): %s\n", journalSize,
-                pageMegabytes, pageTargetMegabytes, verdict(pageMet));
+    std::error_code noPage;
+    auto pageBytes = std::filesystem::file_size(directory / "page.html", noPage);
+    if (noPage) {
+        std::printf("the page of %d exercises was not written\n", journalSize);
+        ++failures;
+    } else {
+        double pageMegabytes = static_cast<double>(pageBytes) / (1024 * 1024);
+        bool pageMet = pageMegabytes <= pageTargetMegabytes;
+        std::printf("the page of %d exercises: %.2f MB (target at most %.0f MB): %s\n", journalSize,
+                    pageMegabytes, pageTargetMegabytes, verdict(pageMet));
+    }
     std::error_code ignored;
     if (!std::getenv("TASTO_BENCH_KEEP")) std::filesystem::remove_all(directory, ignored);
     return failures == 0 ? 0 : 1;
