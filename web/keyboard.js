@@ -4,12 +4,15 @@
 // browser makes no text of them. Text that arrives as input rather than as key presses
 // (an input method's composition, dictation, a touch keyboard) goes to the entry, a
 // focused editable element that is kept empty, and each of its characters becomes a key.
-// A tap on the screen focuses the entry, which opens a touch device's keyboard.
+// A tap on the screen focuses the entry, which opens a touch device's keyboard; outside
+// typing, a tap or a click on a place that stands for a key (a menu's line, a key its foot
+// names) is that key instead.
 //
 // Outside typing Tab is the browser's, so the keyboard reaches the page's buttons; the
 // page's own chords work everywhere; Ctrl/Cmd+F and Ctrl/Cmd+A stay the browser's.
 
 import { dosKeyOf } from './keys.js';
+import { columns, rows } from './screen.js';
 
 // What the entry holds between keys, selected: a focused field with a selection shows no
 // blinking caret, which would cost the browser a frame twice a second while nothing
@@ -47,6 +50,7 @@ export class Keyboard {
     this.leave = leave;
     this.tellDue = tellDue;
     this.typing = false;
+    this.spots = [];
     this.composing = false;
 
     window.addEventListener('keydown', (event) => this.onKeyDown(event));
@@ -59,9 +63,24 @@ export class Keyboard {
       this.empty();
       this.takeText(event.data ?? '');
     });
+    // A press on a spot leaves the focus where it was, so that a touch keyboard neither
+    // opens nor closes for it, and starts no selection.
+    screen.addEventListener('mousedown', (event) => {
+      if (this.spotAt(event)) event.preventDefault();
+    });
     // A click that selected text on the screen leaves the selection to be copied.
-    screen.addEventListener('click', () => {
-      if (window.getSelection().isCollapsed) this.focus();
+    screen.addEventListener('click', (event) => {
+      if (!window.getSelection().isCollapsed) return;
+      const spot = this.spotAt(event);
+      if (!spot) {
+        this.focus();
+        return;
+      }
+      if (!this.ownsFocus()) this.screen.focus({ preventScroll: true });
+      this.keyTaken(spot.key);
+    });
+    screen.addEventListener('mousemove', (event) => {
+      this.screen.style.cursor = this.spotAt(event) ? 'pointer' : '';
     });
   }
 
@@ -75,9 +94,20 @@ export class Keyboard {
     this.entry.setSelectionRange(0, placeholder.length);
   }
 
-  // While typing every key is the program's, Tab too.
-  useKeysFor(typing) {
+  // While typing every key is the program's, Tab too; outside it `spots` are the places
+  // of the screen that stand for keys, as the program tells them.
+  useKeysFor(typing, spots) {
     this.typing = typing;
+    this.spots = typing ? [] : spots;
+  }
+
+  // The spot under the pointer of a mouse or touch event, if any.
+  spotAt(event) {
+    const box = this.screen.getBoundingClientRect();
+    const column = Math.floor(((event.clientX - box.left) / box.width) * columns) + 1;
+    const row = Math.floor(((event.clientY - box.top) / box.height) * rows) + 1;
+    return this.spots.find((spot) => spot.row === row && column >= spot.column
+      && column < spot.column + spot.width);
   }
 
   // The keys of the screen come from the entry, the screen itself or the page at large;

@@ -110,9 +110,9 @@ const page = {
       keyArrived = done;
     });
   },
-  useKeysFor(typingNow, due) {
+  useKeysFor(typingNow, due, spots) {
     typing = typingNow;
-    keyboard.useKeysFor(typingNow);
+    keyboard.useKeysFor(typingNow, spots);
     announcer.useKeysFor(typingNow, due);
   },
   audioSampleRate: () => sound.sampleRate(),
@@ -141,6 +141,7 @@ const page = {
   programEnded(exitCode, report) {
     running = false;
     typing = false;
+    keyboard.useKeysFor(false, []);
     keys.length = 0;
     document.body.dataset.exitCode = exitCode;
     say(report ? `Program je završio: ${report}` : 'Program je završio.');

@@ -57,6 +57,19 @@ struct Frame {
     bool cursorShown = false;
 };
 
+// A place of the screen that stands for a key: a menu's line, or the part of a page's
+// foot that names a key. A display that can be pointed at (a tap, a click) takes a touch
+// there as that key.
+struct KeySpot {
+    // The first cell, both from 1, and the number of cells along the row.
+    int column = 1;
+    int row = 1;
+    int width = 0;
+    // The code the key gives, as readKeyCode returns it.
+    uint8_t key = 0;
+    friend bool operator==(const KeySpot&, const KeySpot&) = default;
+};
+
 // What the program reads its next keys for.
 struct KeyUse {
     // Typing in an exercise, where every key counts, Tab and Escape too; otherwise a menu,
@@ -64,6 +77,8 @@ struct KeyUse {
     bool typing = false;
     // The character due, in CP852, where typing has one (the speed test has none).
     std::optional<uint8_t> due;
+    // Outside typing, the places of the screen that stand for the keys read.
+    std::vector<KeySpot> spots;
     friend bool operator==(const KeyUse&, const KeyUse&) = default;
 };
 

@@ -38,7 +38,7 @@ bool showStartScreen(const DrillSetup& setup) {
         }
         useTextColour();
     }
-    return waitForStart();
+    return waitForStart(startPrompt);
 }
 
 // Redraws the frame over the start footer, which the typing footer is shorter than, and

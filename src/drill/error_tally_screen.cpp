@@ -1,6 +1,7 @@
 #include "drill/error_tally_screen.h"
 
 #include <cstdint>
+#include <vector>
 
 #include "dos/character_classes.h"
 #include "drill/character_drill.h"
@@ -53,10 +54,15 @@ void listClass(const CharSet& members, int baseColumn) {
     useTextColour();
 }
 
+TextView tallyFoot() {
+    return runState().errorTally.noErrorData
+               ? "< ESC - izlaz >"_cp
+               : "< SPACE - vježbanje na greškama >  < ESC - izlaz >"_cp;
+}
+
 void drawTallyScreen() {
     bool haveData = !runState().errorTally.noErrorData;
-    drawScreenOutline(haveData ? "< SPACE - vježbanje na greškama >  < ESC - izlaz >"_cp
-                               : "< ESC - izlaz >"_cp);
+    drawScreenOutline(tallyFoot());
     writeMenuItem(3, 3, "Popis znakova sa pripadnim brojem grešaka:"_cp);
     drawDoubleFrame(3, 5, 24, 17);
     drawDoubleFrame(25, 5, 46, 17);
@@ -97,9 +103,10 @@ void showErrorTally() {
     for (;;) {
         drawTallyScreen();
         // F10 arrives as 0 and 68; only the 68 is taken, so an upper-case D clears too.
+        std::vector<KeySpot> spots = footSpots(tallyFoot());
         uint8_t code = runState().errorTally.noErrorData
-                           ? waitForKeyIn({key::escape, key::f10})
-                           : waitForKeyIn({key::escape, key::space, key::f10});
+                           ? waitForKeyIn({key::escape, key::f10}, spots)
+                           : waitForKeyIn({key::escape, key::space, key::f10}, spots);
         if (code == key::escape) return;
         if (code == key::f10) {
             clearErrorTally();

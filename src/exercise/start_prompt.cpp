@@ -9,9 +9,9 @@ void drawStartPrompt(const StartPrompt& prompt, TextView heading) {
     writeAtLeft(prompt.row, prompt.line);
 }
 
-bool waitForStart() {
+bool waitForStart(const StartPrompt& prompt) {
     parkCursor();
-    return waitForKeyIn({key::escape, key::space}) == key::space;
+    return waitForKeyIn({key::escape, key::space}, footSpots(prompt.footer)) == key::space;
 }
 
 }  // namespace tasto

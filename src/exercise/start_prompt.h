@@ -18,8 +18,8 @@ struct StartPrompt {
 // for whatever else the exercise shows before it waits.
 void drawStartPrompt(const StartPrompt& prompt, TextView heading);
 
-// Parks the cursor and reads keys until Space (true) or Escape (false); every other key is
-// taken and ignored.
-bool waitForStart();
+// Parks the cursor and reads keys until Space (true) or Escape (false), which the prompt's
+// footer names; every other key is taken and ignored.
+bool waitForStart(const StartPrompt& prompt);
 
 }  // namespace tasto

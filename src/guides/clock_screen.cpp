@@ -4,6 +4,7 @@
 #include <array>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "screen/screenkit.h"
 
@@ -84,7 +85,9 @@ void drawBigGlyph(char character, int columnOrigin) {
 }
 
 void showClock() {
-    drawScreenOutline("< Enter - kraj >"_cp);
+    constexpr TextView foot = "< Enter - kraj >"_cp;
+    drawScreenOutline(foot);
+    const std::vector<KeySpot> spots = footSpots(foot);
     writeMenuItem(3, 3, "Točno vrijeme:"_cp);
     std::optional<TimeOfDay> shown;
     for (;;) {
@@ -95,7 +98,7 @@ void showClock() {
         }
         // Sleeping on the keyboard until the second is up keeps an idle clock off the
         // processor, and still wakes in time for the next redraw or at once for a key.
-        if (waitForKey(untilNextSecond(now)) && readKeyCode() == key::enter) return;
+        if (waitForKey(untilNextSecond(now), spots) && readKeyCode(spots) == key::enter) return;
     }
 }
 

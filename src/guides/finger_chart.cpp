@@ -105,7 +105,8 @@ void drawFingerLines(int columnOrigin, int row, std::string_view pattern) {
 }
 
 void showFingerChart() {
-    drawScreenOutline("< Enter - kraj >"_cp);
+    constexpr TextView foot = "< Enter - kraj >"_cp;
+    drawScreenOutline(foot);
     writeMenuItem(3, 3,
                   "Položaj prstiju: prsti se odmaraju na žutim slovima (A-S-D-F---J-K-L-Č)"_cp);
     for (const KeyRow& keys : keyRows)
@@ -117,7 +118,7 @@ void showFingerChart() {
         for (int row = lines.firstRow; row <= lines.lastRow; ++row)
             drawFingerLines(lineColumnOrigin, row, lines.pattern);
     parkCursor();
-    waitForEnter();
+    waitForEnter(footSpots(foot));
 }
 
 }  // namespace tasto

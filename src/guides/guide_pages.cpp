@@ -76,7 +76,7 @@ void showPage(const GuidePage& page) {
     writeMenuItem(3, 3, page.title);
     for (const BodyLine& line : page.body) writeAtLeft(line.row, line.text);
     parkCursor();
-    waitForEnter();
+    waitForEnter(footSpots(page.footer));
 }
 
 }  // namespace

@@ -92,11 +92,12 @@ void showPasswordScreen() {
         }
     }
 
+    constexpr TextView foot = "< Enter - kraj >"_cp;
     useAccentColour();
-    writeCentred(25, "< Enter - kraj >"_cp);
+    writeCentred(25, foot);
     useTextColour();
     parkCursor();
-    waitForEnter();
+    waitForEnter(footSpots(foot));
     useSchemeBackground();
     useTextColour();
 }

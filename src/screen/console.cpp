@@ -124,17 +124,17 @@ uint8_t readKeyFor(const KeyUse& use) {
 
 }  // namespace
 
-uint8_t readKeyCode() {
-    return readKeyFor({});
+uint8_t readKeyCode(std::span<const KeySpot> spots) {
+    return readKeyFor({false, std::nullopt, {spots.begin(), spots.end()}});
 }
 
 uint8_t readTypedKey(std::optional<uint8_t> due) {
-    return readKeyFor({true, due});
+    return readKeyFor({true, due, {}});
 }
 
-bool waitForKey(Milliseconds timeout) {
+bool waitForKey(Milliseconds timeout, std::span<const KeySpot> spots) {
     Console& c = console();
-    useKeysFor({});
+    useKeysFor({false, std::nullopt, {spots.begin(), spots.end()}});
     if (c.terminal.keyReady()) return true;
     writeKeptRecords();
     presentScreen();

@@ -76,15 +76,16 @@ void newLine();
 int cursorColumn();
 int cursorRow();
 
-// Waits for a key; an extended key gives 0 and, on the next call, its second code.
-uint8_t readKeyCode();
+// Waits for a key; an extended key gives 0 and, on the next call, its second code. The
+// terminal is told of the places of the screen that stand for keys, if any.
+uint8_t readKeyCode(std::span<const KeySpot> spots = {});
 // Waits for a key typed in an exercise, where `due` is the character to type (none in free
 // typing); as readKeyCode, and the terminal is told what the key is read for.
 uint8_t readTypedKey(std::optional<uint8_t> due);
 // True when a key waits; it stays unread.
 bool keyWaiting();
 // Waits until a key waits or the time has passed; the key stays unread.
-bool waitForKey(Milliseconds timeout);
+bool waitForKey(Milliseconds timeout, std::span<const KeySpot> spots = {});
 
 // Echoed line input at the cursor: codes 32 to 255 are taken, at most 126; Backspace
 // removes the last, Escape all; other control codes and extended keys are ignored; Enter

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
+#include <string_view>
 
 namespace tasto {
 
@@ -103,11 +105,60 @@ void drawSingleFrame(int left, int top, int right, int bottom) {
     drawFrame(singleFrame, left, top, right, bottom);
 }
 
+namespace {
+
+// A text too long to centre (a long typed file name) starts at the left edge.
+int centredColumn(TextView text) {
+    return std::max(1, 40 - static_cast<int>(text.size() / 2));
+}
+
+// The keys a foot names, as it spells them, upper-cased.
+struct NamedKey {
+    TextView name;
+    uint8_t key;
+};
+constexpr auto namedKeys = std::to_array<NamedKey>({
+    {"ENTER"_cp, key::enter},
+    {"ESC"_cp, key::escape},
+    {"SPACE"_cp, key::space},
+});
+
+std::optional<uint8_t> keyNamed(TextView name) {
+    for (const NamedKey& named : namedKeys) {
+        if (named.name.size() != name.size()) continue;
+        if (std::equal(name.begin(), name.end(), named.name.begin(),
+                       [](char a, char b) { return key::upperCase(a) == b; }))
+            return named.key;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
 void writeCentred(int row, TextView text) {
-    // A text too long to centre (a long typed file name) starts at the left edge.
-    int column = std::max(1, 40 - static_cast<int>(text.size() / 2));
-    moveCursor(column, row);
+    moveCursor(centredColumn(text), row);
     writeText(text);
+}
+
+KeySpot centredSpot(int row, TextView text, uint8_t key) {
+    return {centredColumn(text), row, static_cast<int>(text.size()), key};
+}
+
+std::vector<KeySpot> footSpots(TextView foot) {
+    // The brackets and the dash are ASCII, the same codes in CP852.
+    std::string_view codes = foot.codes();
+    std::vector<KeySpot> spots;
+    int column = centredColumn(foot);
+    for (std::size_t start = codes.find("< "); start != std::string_view::npos;
+         start = codes.find("< ", start + 1)) {
+        std::size_t end = codes.find('>', start);
+        std::size_t nameEnd = codes.find(" -", start);
+        if (end == std::string_view::npos || nameEnd > end) continue;
+        if (auto key = keyNamed(foot.substr(start + 2, nameEnd - start - 2)))
+            spots.push_back(
+                {column + static_cast<int>(start), 25, static_cast<int>(end - start + 1), *key});
+    }
+    return spots;
 }
 
 void writeAtLeft(int row, TextView text) {
@@ -148,27 +199,27 @@ void drawScreenOutline(TextView footer, TextView header) {
     useTextColour();
 }
 
-bool waitEnterOrEscape() {
-    return waitForKeyIn({key::enter, key::escape}) == key::enter;
+bool waitEnterOrEscape(std::span<const KeySpot> spots) {
+    return waitForKeyIn({key::enter, key::escape}, spots) == key::enter;
 }
 
-uint8_t readMenuKey(std::span<const uint8_t> hotkeys) {
+uint8_t readMenuKey(std::span<const uint8_t> hotkeys, std::span<const KeySpot> spots) {
     parkCursor();
     for (;;) {
-        uint8_t code = key::upperCase(readKeyCode());
+        uint8_t code = key::upperCase(readKeyCode(spots));
         if (std::find(hotkeys.begin(), hotkeys.end(), code) != hotkeys.end()) return code;
     }
 }
 
-uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted) {
+uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted, std::span<const KeySpot> spots) {
     for (;;) {
-        uint8_t code = readKeyCode();
+        uint8_t code = readKeyCode(spots);
         if (std::find(accepted.begin(), accepted.end(), code) != accepted.end()) return code;
     }
 }
 
-void waitForEnter() {
-    waitForKeyIn({key::enter});
+void waitForEnter(std::span<const KeySpot> spots) {
+    waitForKeyIn({key::enter}, spots);
 }
 
 bool askYesNo() {

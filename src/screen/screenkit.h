@@ -7,6 +7,7 @@
 #include <initializer_list>
 #include <span>
 #include <string_view>
+#include <vector>
 
 #include "dos/colours.h"
 #include "screen/console.h"
@@ -36,6 +37,11 @@ void drawSingleFrame(int left, int top, int right, int bottom);
 void writeCentred(int row, TextView text);
 void writeAtLeft(int row, TextView text);
 void writeMenuItem(int column, int row, TextView text);
+// The whole of a line written centred on `row`, as a spot for `key`.
+KeySpot centredSpot(int row, TextView text, uint8_t key);
+// The parts of a foot written centred on row 25 that name a key ("< Enter - kraj >",
+// "< ESC - izlaz >", "< SPACE - ... >"), each a spot for its key.
+std::vector<KeySpot> footSpots(TextView foot);
 
 // The cursor waits at the bottom-right cell, which nothing is ever written to.
 void parkCursor();
@@ -62,13 +68,15 @@ private:
 // leaves the frame), the text colour in force afterwards.
 void drawScreenOutline(TextView footer, TextView header = programHeader);
 
-bool waitEnterOrEscape();
+// The waits for keys tell the terminal of `spots`, the places of the screen that stand for
+// the keys they read.
+bool waitEnterOrEscape(std::span<const KeySpot> spots = {});
 // Parks the cursor and reads codes until one, upper-cased, is among `hotkeys` (upper-case
 // letters and other codes); returns it upper-cased. Others are taken and ignored.
-uint8_t readMenuKey(std::span<const uint8_t> hotkeys);
+uint8_t readMenuKey(std::span<const uint8_t> hotkeys, std::span<const KeySpot> spots = {});
 // Reads codes until one of `accepted` comes, and returns it; others are taken and ignored.
-uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted);
-void waitForEnter();
+uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted, std::span<const KeySpot> spots = {});
+void waitForEnter(std::span<const KeySpot> spots = {});
 // Reads codes until D or N in either case; true for D.
 bool askYesNo();
 

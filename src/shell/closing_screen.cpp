@@ -13,11 +13,14 @@ void showClosingScreen() {
     writeCentred(12, "Molim Vas da mi šaljete svoje prijedloge za buduće verzije !"_cp);
     useAccentColour();
     writeCentred(1, programHeader);
-    writeCentred(25, "< Pritisnite bilo koju tipku za izlaz>"_cp);
+    constexpr TextView foot = "< Pritisnite bilo koju tipku za izlaz>"_cp;
+    writeCentred(25, foot);
     parkCursor();
     farewellSignal();
-    // The key only ends the wait: it stays in the buffer for whatever runs next.
-    while (!waitForKey(std::chrono::hours(1))) {
+    // The key only ends the wait: it stays in the buffer for whatever runs next. Any key
+    // will do, so the whole foot stands for Enter.
+    const KeySpot anyKey = centredSpot(25, foot, key::enter);
+    while (!waitForKey(std::chrono::hours(1), {&anyKey, 1})) {
     }
     clearTerminal();
     endProgram(0);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <string>
+#include <vector>
 
 #include "dos/character_classes.h"
 #include "drill/character_drill.h"
@@ -164,6 +165,20 @@ constexpr auto menuHotkeys = [] {
     return keys;
 }();
 
+// Each line stands for its hotkey across the inside of its box.
+const std::vector<KeySpot> menuSpots = [] {
+    std::vector<KeySpot> spots;
+    for (const MenuLine& line : menuLines) {
+        const MenuBox& box =
+            *std::find_if(menuBoxes.begin(), menuBoxes.end(), [&](const MenuBox& b) {
+                return b.left < line.column && line.column < b.right && b.top < line.row &&
+                       line.row < b.bottom;
+            });
+        spots.push_back({box.left + 1, line.row, box.right - box.left - 1, line.key});
+    }
+    return spots;
+}();
+
 const MenuLine& lineOf(uint8_t key) {
     return *std::find_if(menuLines.begin(), menuLines.end(),
                          [&](const MenuLine& line) { return line.key == key; });
@@ -192,7 +207,7 @@ void drawMainMenu() {
 void showMainMenu() {
     for (;;) {
         drawMainMenu();
-        lineOf(readMenuKey(menuHotkeys)).action();
+        lineOf(readMenuKey(menuHotkeys, menuSpots)).action();
     }
 }
 

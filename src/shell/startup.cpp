@@ -12,8 +12,7 @@ namespace {
 
 [[noreturn]] void startUp() {
     runPasswordGate();
-    showTitleScreen();
-    if (waitEnterOrEscape()) showMainMenu();
+    if (showTitleScreen()) showMainMenu();
     showClosingScreen();
 }
 

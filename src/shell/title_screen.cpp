@@ -41,7 +41,8 @@ void drawLogo() {
 
 }  // namespace
 
-void showTitleScreen() {
+bool showTitleScreen() {
+    constexpr TextView foot = "< Enter - nastavak >   < ESC - izlaz >"_cp;
     useSchemeBackground();
     clearWindow();
     useTextColour();
@@ -53,10 +54,11 @@ void showTitleScreen() {
     useAccentColour();
     writeCentred(18, "Program za učenje slijepog tipkanja"_cp);
     writeCentred(19, "Izradio razvojni tim programa TASTO"_cp);
-    writeCentred(25, "< Enter - nastavak >   < ESC - izlaz >"_cp);
+    writeCentred(25, foot);
     writeCentred(1, "< verzija 1.0 >"_cp);
     useTextColour();
     parkCursor();
+    return waitEnterOrEscape(footSpots(foot));
 }
 
 }  // namespace tasto

@@ -2,7 +2,7 @@
 
 namespace tasto {
 
-// Draws the title screen and returns at once; start-up then waits for Enter or Escape.
-void showTitleScreen();
+// Shows the title screen and waits for Enter (true: on to the menu) or Escape (false).
+bool showTitleScreen();
 
 }  // namespace tasto

@@ -96,10 +96,11 @@ bool refuse(int background, int foreground, std::initializer_list<Text> rows) {
     for (const Text& message : rows) writeCentred(row++, message);
     useSchemeBackground();
     useAccentColour();
-    writeCentred(25, "< Enter - izlaz >"_cp);
+    constexpr TextView foot = "< Enter - izlaz >"_cp;
+    writeCentred(25, foot);
     useTextColour();
     parkCursor();
-    waitForEnter();
+    waitForEnter(footSpots(foot));
     return false;
 }
 

@@ -41,7 +41,7 @@ constexpr StartPrompt startPrompt{"< Space - početak vježbe >  < ESC - izlaz >
 // False when the user leaves with Escape.
 bool showStartScreen(const Text& header) {
     drawStartPrompt(startPrompt, header);
-    return waitForStart();
+    return waitForStart(startPrompt);
 }
 
 void showExerciseScreen(const Text& header) {

@@ -18,13 +18,14 @@ void useTypingWindow() {
 }
 
 void showStartScreen() {
-    drawScreenOutline("< Space - početak mjerenja >"_cp);
+    constexpr TextView foot = "< Space - početak mjerenja >"_cp;
+    drawScreenOutline(foot);
     writeMenuItem(3, 3, "Koliko brzo tipkam ?"_cp);
     useAccentColour();
     writeCentred(5, " Unesite tekst bilo koje duljine. Kad ste gotovi, stisnite <Enter>:"_cp);
     parkCursor();
     // There is no way back to the menu before a measurement.
-    waitForKeyIn({key::space});
+    waitForKeyIn({key::space}, footSpots(foot));
     writeCentred(25, "< Enter - završetak mjerenja >"_cp);
 }
 
@@ -79,7 +80,8 @@ void showSummary(const Measurement& measurement) {
     drawSingleFrame(1, 1, 79, 25);
     useAccentColour();
     writeCentred(1, programHeader);
-    writeCentred(25, "< Enter - kraj >"_cp);
+    constexpr TextView foot = "< Enter - kraj >"_cp;
+    writeCentred(25, foot);
     useTextColour();
     moveCursor(5, 19);
     writeText("Mjerenje je trajalo: "_cp);
@@ -94,7 +96,7 @@ void showSummary(const Measurement& measurement) {
     writeNumber(wordsPerMinute, 4);
     keepInJournal(measured(measurement, wordsPerMinute));
     parkCursor();
-    waitForEnter();
+    waitForEnter(footSpots(foot));
 }
 
 }  // namespace

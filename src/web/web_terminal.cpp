@@ -30,9 +30,14 @@ EM_JS(void, webShowNotice, (const char* text), {
 EM_JS(void, webRingBell, (), {
     Module.page.ringBell();
 });
-// The character due as its Unicode value, or -1 for none.
-EM_JS(void, webUseKeysFor, (bool typing, int due), {
-    Module.page.useKeysFor(typing, due < 0 ? null : String.fromCodePoint(due));
+// The character due as its Unicode value, or -1 for none; the spots as column, row, width
+// and key, four numbers each, the key as the page hands it over.
+EM_JS(void, webUseKeysFor, (bool typing, int due, const int32_t* spots, int count), {
+    const numbers = HEAP32.subarray(spots >> 2, (spots >> 2) + 4 * count);
+    const places = [];
+    for (let i = 0; i < numbers.length; i += 4)
+        places.push({column: numbers[i], row: numbers[i + 1], width: numbers[i + 2], key: numbers[i + 3]});
+    Module.page.useKeysFor(typing, due < 0 ? null : String.fromCodePoint(due), places);
 });
 // The next key the page has, or -1.
 EM_JS(int, webTakeKey, (), {
@@ -95,7 +100,14 @@ void WebTerminal::ringBell() {
 }
 
 void WebTerminal::useKeysFor(const KeyUse& use) {
-    webUseKeysFor(use.typing, use.due ? static_cast<int>(cp852ToUnicode[*use.due]) : -1);
+    std::vector<int32_t> spots;
+    for (const KeySpot& spot : use.spots) {
+        // A control key goes as its code, a character as its Unicode value, as keys come.
+        int32_t key = spot.key < 32 ? spot.key : static_cast<int32_t>(cp852ToUnicode[spot.key]);
+        spots.insert(spots.end(), {spot.column, spot.row, spot.width, key});
+    }
+    webUseKeysFor(use.typing, use.due ? static_cast<int>(cp852ToUnicode[*use.due]) : -1,
+                  spots.data(), static_cast<int>(use.spots.size()));
 }
 
 void WebTerminal::readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) {

@@ -25,8 +25,9 @@ public:
     void clear() override;
     void ringBell() override;
     void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) override;
-    // Outside typing the page leaves Tab to the browser, to move between its buttons; in
-    // typing it warns before the tab closes, and says the character due when asked.
+    // Outside typing the page leaves Tab to the browser, to move between its buttons, and
+    // takes a tap on a spot as its key; in typing it warns before the tab closes, and says
+    // the character due when asked.
     void useKeysFor(const KeyUse& use) override;
 
 private:

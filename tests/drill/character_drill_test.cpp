@@ -218,7 +218,7 @@ TEST(CharacterDrill, EveryCodeIsAKey) {
 TEST(CharacterDrill, TheTerminalIsToldEachCharacterDueAndTheEndOfTyping) {
     Session run = Session::fresh();
     run.keys("\r").keys("s");
-    EXPECT_TRUE(run.keyUses().empty());  // the menu: not typing, as at the start
+    EXPECT_FALSE(run.keyUses().back().typing);  // the menu, as at the start
     run.keys(" ");
     auto dueNow = [&run] {
         const KeyUse& use = run.keyUses().back();

@@ -147,10 +147,14 @@ TEST(SpeedTest, EchoedControlCodesActAndExtendedKeysCountTwice) {
 TEST(SpeedTest, TheTerminalIsToldOfFreeTypingAndItsEnd) {
     Session run = measuring();
     run.keys("ab\t");
-    EXPECT_EQ(run.keyUses().back(), (KeyUse{true, std::nullopt}));
+    EXPECT_EQ(run.keyUses().back(), (KeyUse{true, std::nullopt, {}}));
+    std::size_t typed = run.keyUses().size();
     run.keys("\r");
-    EXPECT_EQ(run.keyUses().back(), KeyUse{});
-    EXPECT_EQ(run.keyUses().size(), 2u);
+    // Only the summary's wait, with its foot's Enter.
+    ASSERT_EQ(run.keyUses().size(), typed + 1);
+    EXPECT_FALSE(run.keyUses().back().typing);
+    ASSERT_EQ(run.keyUses().back().spots.size(), 1u);
+    EXPECT_EQ(run.keyUses().back().spots[0].key, 13);
 }
 
 TEST(SpeedTest, TypingPastTheBottomScrollsTheWindow) {

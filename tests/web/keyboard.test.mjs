@@ -148,3 +148,59 @@ test('a character made with Alt or Option arrives as itself; other Alt chords st
   await waitForText(page, 'çx');
   assert.deepEqual(errors, []);
 });
+
+// The middle of a cell of the screen, in the page's coordinates.
+function cellMiddle(page, column, row) {
+  return page.$eval('#screen', (screen, column, row) => {
+    const box = screen.getBoundingClientRect();
+    return { x: box.left + ((column - 0.5) * box.width) / 80, y: box.top + ((row - 0.5) * box.height) / 25 };
+  }, column, row);
+}
+
+async function tap(page, column, row) {
+  const { x, y } = await cellMiddle(page, column, row);
+  await page.touchscreen.tap(x, y);
+}
+
+test('a tap on a menu line or on a key a foot names is that key; elsewhere, and in typing, it only focuses the entry', async () => {
+  const { page, errors } = await site.visit({ width: 1100, height: 760, hasTouch: true });
+  const focused = () => page.evaluate(() => document.activeElement.id);
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  // The title's foot: "< Enter - nastavak >" from column 21.
+  await tap(page, 25, 25);
+  await waitForText(page, '< Vježbe >');
+
+  // From a button, a tap on the end of the line "Upute za rad", past its label; the keys
+  // are the screen's again afterwards.
+  await page.keyboard.press('Tab');
+  assert.equal(await focused(), 'add-text');
+  await tap(page, 35, 6);
+  await waitForText(page, 'Tipkanje se uvijek započinje');
+  assert.notEqual(await focused(), 'add-text');
+  await page.keyboard.press('Enter');
+  await waitForText(page, '< Vježbe >');
+
+  // A blank row stands for no key: the entry gets the focus, which opens a touch keyboard.
+  await page.keyboard.press('Tab');
+  await tap(page, 20, 2);
+  assert.equal(await focused(), 'entry');
+  assert.match(await textAt(page, 1, 25, 80), /Odaberite opciju/);
+
+  // Lesson 1 from its line in the right box, then its phrase 2, and Space from the foot.
+  await tap(page, 70, 6);
+  await waitForText(page, 'Fraze u ovoj lekciji su:');
+  await tap(page, 60, 15);
+  await waitForText(page, '< SPACE - početak vježbe >');
+  await tap(page, 25, 25);
+  await waitForText(page, 'Iza svaka 3 znaka stavite razmak');
+
+  // In typing the foot's ESC is no key: the line goes on from its first character.
+  const due = await textAt(page, 5, 8, 1);
+  await tap(page, 47, 25);
+  assert.equal(await focused(), 'entry');
+  await page.keyboard.type(due);
+  await page.waitForFunction((due) => document.querySelectorAll('#screen .row')[13]
+    .textContent.slice(4, 5) === due, {}, due);
+  assert.doesNotMatch((await textAt(page, 1, 23, 80)), /nastaviti/);
+  assert.deepEqual(errors, []);
+});
