@@ -28,6 +28,7 @@ find_file(TASTO_WEB_FONT_LICENSE copyright
   PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 find_program(TASTO_NODE node REQUIRED)
+find_program(TASTO_XGETTEXT xgettext NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB TASTO_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(TASTO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_custom_command(
@@ -42,9 +43,13 @@ add_custom_command(
     -DFONT_LICENSE=${TASTO_WEB_FONT_LICENSE}
     -DNODE=${TASTO_NODE}
     -DICONS=${CMAKE_SOURCE_DIR}/tools/draw-icons.mjs
+    -DXGETTEXT=${TASTO_XGETTEXT}
+    -DCATALOGUE=${TASTO_CATALOGUE_PO}
+    -DPAGE_CATALOGUE=${CMAKE_SOURCE_DIR}/tools/page-catalogue.mjs
     -P ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake
   DEPENDS tasto tasto-journal texts ${TASTO_WEB_PAGE} ${TASTO_SHIPPED_TEXTS}
     ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake ${CMAKE_SOURCE_DIR}/tools/draw-icons.mjs
+    ${TASTO_CATALOGUE_PO} ${CMAKE_SOURCE_DIR}/tools/page-catalogue.mjs
   COMMENT "Assembling the site in ${TASTO_SITE_DIR}"
   VERBATIM)
 add_custom_target(site ALL DEPENDS ${TASTO_SITE_DIR}/sw.js)

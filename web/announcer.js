@@ -5,15 +5,18 @@
 //
 // It reads the screen as the learner sees it, whenever the program waits for a key.
 
+import { tr, trLater } from './messages.js';
 import { rows } from './screen.js';
 
 const programHeader = 'TASTO - verzija 1.0';
 const linesDelayMs = 300;
 
 const characterNames = new Map([
-  [' ', 'razmak'], ['.', 'točka'], [',', 'zarez'], [';', 'točka-zarez'], [':', 'dvotočka'],
-  ['-', 'crtica'], ['?', 'upitnik'], ['!', 'uskličnik'], ['"', 'navodnik'], ["'", 'apostrof'],
-  ['(', 'otvorena zagrada'], [')', 'zatvorena zagrada'],
+  [' ', trLater('blank')], ['.', trLater('full stop')], [',', trLater('comma')],
+  [';', trLater('semicolon')], [':', trLater('colon')], ['-', trLater('hyphen')],
+  ['?', trLater('question mark')], ['!', trLater('exclamation mark')],
+  ['"', trLater('quotation mark')], ["'", trLater('apostrophe')],
+  ['(', trLater('opening parenthesis')], [')', trLater('closing parenthesis')],
 ]);
 
 // A row as words: frames, blocks, arrows and the brackets around captions dropped.
@@ -27,8 +30,8 @@ function sentence(words) {
 }
 
 function spokenCharacter(character) {
-  if (characterNames.has(character)) return characterNames.get(character);
-  if (character !== character.toLowerCase()) return `veliko ${character}`;
+  if (characterNames.has(character)) return tr(characterNames.get(character));
+  if (character !== character.toLowerCase()) return tr('capital {1}', character);
   return character;
 }
 
@@ -104,8 +107,8 @@ export class Announcer {
   }
 
   tellDue() {
-    if (this.typing && this.due !== null) this.say(`Na redu: ${spokenCharacter(this.due)}`);
-    else if (this.typing) this.say('Slobodan unos');
+    if (this.typing && this.due !== null) this.say(tr('Due: {1}', spokenCharacter(this.due)));
+    else if (this.typing) this.say(tr('Free typing'));
     else this.say(this.screenName);
   }
 

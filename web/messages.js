@@ -1,7 +1,10 @@
 // The page's texts in the learner's language. They are written in English, which is also
-// their id in the translators' catalogue (po/hr.po), and looked up in the catalogue built
-// into the program. Croatian, as the screens, unless the learner picks English; the choice
-// is remembered for the next visit.
+// their id in the translators' catalogue (po/hr.po), whose Croatian the build puts beside
+// the page (catalogue.js), so that the texts are there before the program has loaded.
+// Croatian, as the screens, unless the learner picks English; the choice is remembered for
+// the next visit, and the program's own messages follow it.
+
+import { croatian } from './catalogue.js';
 
 const storageKey = 'tasto-language';
 export const languages = [{ code: 'hr', name: 'Hrvatski' }, { code: 'en', name: 'English' }];
@@ -9,6 +12,7 @@ export const languages = [{ code: 'hr', name: 'Hrvatski' }, { code: 'en', name: 
 let program = null;
 let language = remembered() ?? 'hr';
 const listeners = [];
+document.documentElement.lang = language;
 
 function remembered() {
   try {
@@ -23,27 +27,23 @@ export function languageInUse() {
   return language;
 }
 
-// Calls the program's `name` with a string, giving back the string it answers, if any.
-// Not by ccall: while the program waits for a key, ccall would wait for the program.
-function callProgram(name, text) {
-  const bytes = new TextEncoder().encode(`${text}\0`);
+// Tells the program the language of its messages. Not by ccall: while the program waits
+// for a key, ccall would wait for the program.
+function tellProgram() {
+  const bytes = new TextEncoder().encode(`${language}\0`);
   const at = program._malloc(bytes.length);
   try {
     program.HEAPU8.set(bytes, at);
-    const answer = program[name](at);
-    if (!answer) return null;
-    const heap = program.HEAPU8;
-    return new TextDecoder().decode(heap.subarray(answer, heap.indexOf(0, answer)));
+    program._tastoUseLanguage(at);
   } finally {
     program._free(at);
   }
 }
 
-// The program, once loaded, whose catalogue the texts come from.
+// The program, once loaded, which writes its own messages in the language in use.
 export function useProgram(module) {
   program = module;
-  callProgram('_tastoUseLanguage', language);
-  document.documentElement.lang = language;
+  tellProgram();
 }
 
 export function chooseLanguage(code) {
@@ -53,7 +53,7 @@ export function chooseLanguage(code) {
   } catch {
     // Not remembered where the browser keeps nothing; it holds for this visit.
   }
-  if (program) callProgram('_tastoUseLanguage', code);
+  if (program) tellProgram();
   document.documentElement.lang = code;
   for (const listener of listeners) listener(code);
 }
@@ -65,6 +65,10 @@ export function onLanguageChange(listener) {
 
 // The text in the language in use, its places {1}, {2}, … filled with `values`.
 export function tr(english, ...values) {
-  const pattern = program ? callProgram('_tastoTranslate', english) : english;
+  const pattern = language === 'hr' ? croatian[english] ?? english : english;
   return pattern.replace(/\{(\d+)\}/g, (place, n) => String(values[n - 1] ?? place));
 }
+
+// Marks a text for the catalogue where it is not yet shown (in a table of texts); tr()
+// translates it where it is.
+export const trLater = (english) => english;

@@ -4,9 +4,9 @@
 import createTasto from './tasto.js';
 import { Announcer } from './announcer.js';
 import { Journal } from './journal.js';
-import { Keyboard } from './keyboard.js';
+import { Keyboard, pageChords } from './keyboard.js';
 import { learnLayout } from './keys.js';
-import { useProgram } from './messages.js';
+import { onLanguageChange, tr, useProgram } from './messages.js';
 import { ProgressView } from './progress.js';
 import { Screen, fitScreen } from './screen.js';
 import { Sound } from './sound.js';
@@ -19,6 +19,9 @@ const keyQueueLimit = 256;
 const ownTextLimit = 1 << 20;
 
 const screenElement = document.getElementById('screen');
+const entryElement = document.getElementById('entry');
+const readingElement = document.getElementById('screen-text');
+const keysHelpElement = document.getElementById('keys-help');
 const statusElement = document.getElementById('status');
 const ownTextsElement = document.getElementById('own-texts');
 const restartButton = document.getElementById('restart');
@@ -29,11 +32,11 @@ const bar = document.getElementById('bar');
 const screen = new Screen(screenElement);
 const announcer = new Announcer({
   region: document.getElementById('announcer'),
-  reading: document.getElementById('screen-text'),
+  reading: readingElement,
   screen,
 });
 const keyboard = new Keyboard({
-  entry: document.getElementById('entry'),
+  entry: entryElement,
   screen: screenElement,
   keyTaken,
   // To the first of the page's buttons, wherever the focus was.
@@ -60,16 +63,34 @@ function setState(state) {
   document.body.dataset.state = state;
 }
 
+// What the status line says, made again when the language changes.
+let statusText = () => '';
+
 // A line of the bar may grow it, which leaves the screen less room.
-function say(message) {
-  statusElement.textContent = message;
+function say(text) {
+  statusText = text;
+  statusElement.textContent = text();
   fit();
 }
 
 function showOwnTexts() {
-  const texts = directory.names().filter((name) => /\.txt$/i.test(name));
-  ownTextsElement.textContent = texts.length ? `Vaši tekstovi: ${texts.join(', ')}` : '';
+  const texts = directory?.names().filter((name) => /\.txt$/i.test(name)) ?? [];
+  ownTextsElement.textContent = texts.length ? tr('Your texts: {1}', texts.join(', ')) : '';
   fit();
+}
+
+// The page's own texts, in the language in use.
+function showTexts() {
+  entryElement.setAttribute('aria-label', tr('The keys of the program TASTO'));
+  readingElement.setAttribute('aria-label', tr('The screen of the program TASTO'));
+  addTextButton.textContent = tr('Add a text (.txt)');
+  addTextButton.title = tr("Adds a text for the text exercise (C) to the program's working directory");
+  restartButton.textContent = tr('Start again');
+  keysHelpElement.textContent = tr(
+    'Tab leads to the buttons outside an exercise · {1}: from the screen to the buttons · {2}: which character is due',
+    pageChords.leave.name, pageChords.tellDue.name);
+  statusElement.textContent = statusText();
+  showOwnTexts();
 }
 
 // The screen fills the room the window has, less what a touch keyboard covers. Browser
@@ -144,7 +165,7 @@ const page = {
     keyboard.useKeysFor(false, []);
     keys.length = 0;
     document.body.dataset.exitCode = exitCode;
-    say(report ? `Program je završio: ${report}` : 'Program je završio.');
+    say(() => (report ? tr('The program has ended: {1}', report) : tr('The program has ended.')));
   },
 };
 
@@ -174,12 +195,10 @@ async function addOwnTexts(files) {
     if (await directory.write(file.name, bytes)) added.push(file.name);
     else refused.push(file.name);
   }
-  const messages = [];
-  if (added.length)
-    messages.push(`Dodano: ${added.join(', ')}. U vježbi teksta (C) upišite ime datoteke.`);
-  if (refused.length)
-    messages.push(`Nije dodano (samo .txt do 1 MB): ${refused.join(', ')}.`);
-  say(messages.join(' '));
+  say(() => [
+    added.length ? tr('Added: {1}. In the text exercise (C) type the name of the file.', added.join(', ')) : '',
+    refused.length ? tr('Not added (only .txt up to 1 MB): {1}.', refused.join(', ')) : '',
+  ].filter((message) => message !== '').join(' '));
   showOwnTexts();
 }
 
@@ -188,14 +207,14 @@ async function run() {
   keys.length = 0;
   setState('running');
   restartButton.hidden = true;
-  say(directory.persistent ? '' :
-    'Ovaj preglednik ne čuva datoteke: lozinka i dodani tekstovi vrijede dok je stranica otvorena.');
+  say(() => (directory.persistent ? '' : tr(
+    'This browser keeps no files: the password and the texts added hold while the page is open.')));
   keyboard.focus();
   try {
     await program.ccall('tastoRun', 'number', [], [], { async: true });
   } catch (error) {
     running = false;
-    say(`Program se srušio: ${error}`);
+    say(() => tr('The program crashed: {1}', error));
     program = null;
   }
   setState('ended');
@@ -204,6 +223,8 @@ async function run() {
 }
 
 async function start() {
+  showTexts();
+  onLanguageChange(showTexts);
   fit();
   window.addEventListener('resize', fit);
   window.visualViewport?.addEventListener('resize', fit);
@@ -228,7 +249,7 @@ async function start() {
     addOwnTexts([...event.dataTransfer.files]);
   });
 
-  say('Učitavanje…');
+  say(() => tr('Loading…'));
   const [workingDirectory, texts, module] = await Promise.all([
     WorkingDirectory.open(),
     fetch('texts/index.json').then((response) => response.json()),
@@ -257,5 +278,5 @@ function keepForOffline() {
   else window.addEventListener('load', register, { once: true });
 }
 
-start().catch((error) => say(`TASTO se ne može pokrenuti: ${error}`));
+start().catch((error) => say(() => tr('TASTO cannot start: {1}', error)));
 

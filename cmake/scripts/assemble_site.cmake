@@ -1,8 +1,9 @@
 # Lays out the browser edition's site from the page, the built program and its journal
-# module, the prepared texts and the font, then writes the service worker with the list of the site's files and a
+# module, the prepared texts, the font and the Croatian of the page's own texts, then writes the service worker with the list of the site's files and a
 # version drawn from their content, so that a browser takes up a changed site and keeps
 # the whole of it for visits without a network.
-# Run with cmake -DSITE= -DPAGE= -DPROGRAM= -DJOURNAL= -DTEXTS= -DFONT= -DFONT_LICENSE= -P.
+# Run with cmake -DSITE= -DPAGE= -DPROGRAM= -DJOURNAL= -DTEXTS= -DFONT= -DFONT_LICENSE=
+# -DNODE= -DICONS= -DXGETTEXT= -DCATALOGUE= -DPAGE_CATALOGUE= -P.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/texts ${SITE}/fonts)
 
@@ -12,6 +13,17 @@ file(COPY ${page_files} ${PROGRAM}.js ${PROGRAM}.wasm ${JOURNAL}.js ${JOURNAL}.w
 file(COPY ${FONT} DESTINATION ${SITE}/fonts)
 file(COPY_FILE ${FONT_LICENSE} ${SITE}/fonts/DejaVuSansMono-LICENSE.txt)
 execute_process(COMMAND ${NODE} ${ICONS} ${SITE} COMMAND_ERROR_IS_FATAL ANY)
+
+# The page's texts are marked tr() and trLater() in its scripts, as the suite's check of the
+# catalogue reads them.
+file(GLOB page_scripts ${PAGE}/*.js)
+execute_process(
+  COMMAND ${XGETTEXT} --from-code=UTF-8 --language=JavaScript --no-location
+    --keyword=tr --keyword=trLater --output=${SITE}/../page.pot ${page_scripts}
+  COMMAND_ERROR_IS_FATAL ANY)
+execute_process(
+  COMMAND ${NODE} ${PAGE_CATALOGUE} ${CATALOGUE} ${SITE}/../page.pot ${SITE}/catalogue.js
+  COMMAND_ERROR_IS_FATAL ANY)
 
 # The texts' names: the page looks a typed name up here before fetching it.
 file(GLOB texts RELATIVE ${TEXTS} ${TEXTS}/*.txt)

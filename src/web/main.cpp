@@ -1,11 +1,10 @@
 // The browser edition's entry: the page calls tastoRun for every start of the program, with
 // the browser's devices under the console. A first visit gets the password file that
-// `tasto --init` makes, without a password. The page's own texts are looked up in the
-// program's catalogue, in the language the page chose.
+// `tasto --init` makes, without a password. The program's own messages (the report of
+// its end) are in the language the page chose.
 
 #include <emscripten.h>
 
-#include <string>
 #include <utility>
 
 #include "i18n/messages.h"
@@ -51,11 +50,4 @@ extern "C" EMSCRIPTEN_KEEPALIVE int tastoRun() {
 // "hr" or "en", as the page names them.
 extern "C" EMSCRIPTEN_KEEPALIVE void tastoUseLanguage(const char* code) {
     tasto::useLanguage(tasto::languageNamed(code));
-}
-
-// The page's text in the language in use; English is also its id in the catalogue.
-extern "C" EMSCRIPTEN_KEEPALIVE const char* tastoTranslate(const char* english) {
-    static std::string translated;
-    translated = tasto::tr(english);
-    return translated.c_str();
 }

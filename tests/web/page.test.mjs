@@ -137,3 +137,53 @@ test('the audio runs while a signal plays and is suspended otherwise', async () 
   assert.deepEqual(await states(), ['suspended']);
   assert.deepEqual(errors, []);
 });
+
+// The bar's texts, the status line and the reading region's name, as the page shows them.
+const pageTexts = (page) => page.evaluate(() => ({
+  button: document.getElementById('add-text').textContent,
+  keys: document.getElementById('keys-help').textContent,
+  status: document.getElementById('status').textContent,
+  screen: document.getElementById('screen-text').getAttribute('aria-label'),
+}));
+
+// The page with its program blocked, in the language remembered from an earlier visit.
+async function visitWithoutProgram(language) {
+  const context = await site.browser.createBrowserContext();
+  const page = await context.newPage();
+  if (language) {
+    await page.evaluateOnNewDocument((code) => localStorage.setItem('tasto-language', code),
+      language);
+  }
+  await page.setRequestInterception(true);
+  page.on('request', (request) => (new URL(request.url()).pathname === '/tasto.wasm'
+    ? request.abort() : request.continue()));
+  await page.goto(site.server.address);
+  await page.waitForFunction(() => document.body.dataset.state === 'loading'
+    && /:/.test(document.getElementById('status').textContent));
+  const texts = await pageTexts(page);
+  await context.close();
+  return texts;
+}
+
+test("the page's own texts come in the page's language, also when the program cannot load", async () => {
+  const croatian = await visitWithoutProgram(null);
+  assert.match(croatian.status, /^TASTO se ne može pokrenuti: /);
+  assert.equal(croatian.button, 'Dodaj tekst (.txt)');
+  assert.equal(croatian.keys, 'Tab vodi do gumba izvan vježbe · Ctrl+Shift+L: sa zaslona na '
+    + 'gumbe · Ctrl+Shift+Z: koji je znak na redu');
+  assert.equal(croatian.screen, 'Zaslon programa TASTO');
+  const english = await visitWithoutProgram('en');
+  assert.match(english.status, /^TASTO cannot start: /);
+  assert.equal(english.button, 'Add a text (.txt)');
+  assert.match(english.keys, /^Tab leads to the buttons outside an exercise · Ctrl\+Shift\+L: /);
+
+  // A language picked while the program runs changes the bar at once.
+  const { page, errors } = await site.visit();
+  await toMainMenu(page);
+  await page.click('#progress-button');
+  await page.select('#page-language', 'en');
+  assert.equal((await pageTexts(page)).button, 'Add a text (.txt)');
+  await page.select('#page-language', 'hr');
+  assert.equal((await pageTexts(page)).button, 'Dodaj tekst (.txt)');
+  assert.deepEqual(errors, []);
+});
