@@ -103,10 +103,9 @@ async function drillKeyTime(browser, address) {
   const spent = await mainThreadClock(page);
   for (let position = 1; position <= keys; ++position) {
     await typeCharacters(page, dealt[2 * position + 2]);
-    await page.waitForFunction((column) => {
-      const row = document.querySelectorAll('#screen .row')[8];
-      return row.children[column - 1].textContent === '▲';
-    }, { polling: 'mutation' }, 2 * position + 5);
+    await page.waitForFunction(
+      (column) => document.querySelectorAll('#screen .row')[8].textContent[column - 1] === '▲',
+      { polling: 'mutation' }, 2 * position + 5);
   }
   const perKey = (await spent()) / keys;
   await context.close();

@@ -105,18 +105,59 @@ export async function waitForText(page, text, timeout = 10000) {
   return handle.jsonValue();
 }
 
+// Defines, in the page, `screenCell(column, row)`: the element that draws a cell and a range
+// over its glyph, found by the cell's place in its row's text, however the row's elements
+// split it.
+async function defineScreenCell(page) {
+  await page.evaluate(() => {
+    window.screenCell ??= (column, row) => {
+      const line = document.querySelectorAll('#screen .row')[row - 1];
+      const texts = document.createTreeWalker(line, NodeFilter.SHOW_TEXT);
+      let offset = column - 1;
+      for (let text = texts.nextNode(); text; text = texts.nextNode()) {
+        if (offset < text.length) {
+          const glyph = document.createRange();
+          glyph.setStart(text, offset);
+          glyph.setEnd(text, offset + 1);
+          return { element: text.parentElement, glyph };
+        }
+        offset -= text.length;
+      }
+      throw new Error(`no cell at column ${column} of row ${row}`);
+    };
+  });
+}
+
 // A cell as it shows: its glyph, its painted colours and whether it blinks.
-export function cellAt(page, column, row) {
+export async function cellAt(page, column, row) {
+  await defineScreenCell(page);
   return page.evaluate((column, row) => {
-    const cell = document.querySelectorAll('#screen .row')[row - 1].children[column - 1];
-    const style = getComputedStyle(cell);
+    const { element, glyph } = window.screenCell(column, row);
+    const style = getComputedStyle(element);
     return {
-      glyph: cell.textContent,
+      glyph: glyph.toString(),
       foreground: style.color,
       background: style.backgroundColor,
-      blink: cell.classList.contains('b'),
+      blink: element.classList.contains('b'),
     };
   }, column, row);
+}
+
+// The foreground a cell is painted in now, sampled every `interval` ms `count` times for
+// each of the cells, given as [column, row].
+export async function coloursOverTime(page, cells, interval, count) {
+  await defineScreenCell(page);
+  return page.evaluate((cells, interval, count) => new Promise((resolve) => {
+    const samples = [];
+    const timer = setInterval(() => {
+      samples.push(cells.map(([column, row]) =>
+        getComputedStyle(window.screenCell(column, row).element).color));
+      if (samples.length === count) {
+        clearInterval(timer);
+        resolve(samples);
+      }
+    }, interval);
+  }), cells, interval, count);
 }
 
 export async function toMainMenu(page) {
@@ -157,6 +198,14 @@ export async function typeCharacters(page, text) {
   await client.detach();
 }
 
+// Where the glyph of each row's cell in `column` starts, in CSS pixels from the left.
+export async function columnLefts(page, column) {
+  await defineScreenCell(page);
+  return page.evaluate((column) => Array.from(document.querySelectorAll('#screen .row'),
+    (row, index) => window.screenCell(column, index + 1).glyph.getBoundingClientRect().left),
+  column);
+}
+
 // The colours, as "r,g,b", of every device pixel along a line through the screen as a
 // screenshot shows it: down the middle of a column from the top of one row to the bottom
 // of another, or along the middle of a row from the left of one column to the right of
@@ -169,10 +218,16 @@ export async function pixelsAlongRow(page, row, fromColumn, toColumn) {
 }
 
 async function pixelsAlong(page, line) {
+  await defineScreenCell(page);
   const screenshot = await page.screenshot({ encoding: 'base64' });
   return page.evaluate(async (png, line) => {
-    const cellBox = (column, row) => document.querySelectorAll('#screen .row')[row - 1]
-      .children[column - 1].getBoundingClientRect();
+    // The cell's box: as wide as its glyph, as high as its row.
+    const cellBox = (column, row) => {
+      const glyph = window.screenCell(column, row).glyph.getBoundingClientRect();
+      const box = document.querySelectorAll('#screen .row')[row - 1].getBoundingClientRect();
+      return { left: glyph.left, right: glyph.right, width: glyph.width,
+        top: box.top, bottom: box.bottom, height: box.height };
+    };
     const image = await createImageBitmap(await (await fetch(`data:image/png;base64,${png}`)).blob());
     const context = new OffscreenCanvas(image.width, image.height).getContext('2d');
     context.drawImage(image, 0, 0);

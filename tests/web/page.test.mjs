@@ -4,15 +4,17 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  pixelsAlongRow, pixelsDownColumn, screenRows, serveSite, siteForTests, startLowercaseDrill,
+  columnLefts, pixelsAlongRow, pixelsDownColumn, screenRows, serveSite, siteForTests, startLowercaseDrill,
   toMainMenu, visit, waitForText, wrongFor,
 } from './harness.mjs';
 
 const site = siteForTests();
 
 // The menu's blank column 2 and row 2 are the scheme's blue from edge to edge: where a
-// row's or a cell's edge falls between device pixels nothing darker shows through.
-test('no seam between rows or cells at 1920x993, 1280x720 at 125 % and 1366x768 at 150 %', async () => {
+// row's or a cell's edge falls between device pixels nothing darker shows through. Its
+// rows are split into runs of cells in different places (frames, captions, items), and
+// each column stands in one place in all of them.
+test('no seam between rows or cells, columns in line, at 1920x993, 1280x720 at 125 % and 1366x768 at 150 %', async () => {
   for (const [width, height, deviceScaleFactor] of [[1920, 993, 1], [1280, 720, 1.25], [1366, 768, 1.5]]) {
     const { context, page } = await site.visit({ width, height, deviceScaleFactor });
     await toMainMenu(page);
@@ -22,6 +24,11 @@ test('no seam between rows or cells at 1920x993, 1280x720 at 125 % and 1366x768 
       ['along row 2', await pixelsAlongRow(page, 2, 2, 78)]]) {
       assert.ok(colours.length > 300, `${size}: ${colours.length} pixels ${line}`);
       assert.deepEqual([...new Set(colours)], ['0,0,170'], `${size}, ${line}`);
+    }
+    for (const column of [2, 41, 79]) {
+      const lefts = await columnLefts(page, column);
+      assert.ok(Math.max(...lefts) - Math.min(...lefts) < 0.05,
+        `${size}: column ${column} starts at ${[...new Set(lefts)].join(', ')}`);
     }
     await context.close();
   }

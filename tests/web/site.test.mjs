@@ -6,7 +6,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import {
-  cellAt, dosColours, keepScreenshot, screenRows, siteForTests, sourceDirectory,
+  cellAt, coloursOverTime, dosColours, keepScreenshot, screenRows, siteForTests, sourceDirectory,
   startLowercaseDrill, textAt, toMainMenu, typeCharacters, waitForText, wrongFor,
 } from './harness.mjs';
 
@@ -32,19 +32,7 @@ test('the title screen in its colours and blinking, then Enter to the menu', asy
     glyph: 'P', foreground: dosColours[14], background: dosColours[1], blink: false });
 
   // Blinking hides the blocks' glyphs for a while and shows them again; the credit stays.
-  const seen = await page.evaluate(() => new Promise((resolve) => {
-    const rows = document.querySelectorAll('#screen .row');
-    const colours = () => [rows[2].children[4], rows[17].children[22]]
-      .map((cell) => getComputedStyle(cell).color);
-    const samples = [];
-    const timer = setInterval(() => {
-      samples.push(colours());
-      if (samples.length === 30) {
-        clearInterval(timer);
-        resolve(samples);
-      }
-    }, 50);
-  }));
+  const seen = await coloursOverTime(page, [[5, 3], [23, 18]], 50, 30);
   const blockColours = new Set(seen.map(([blockColour]) => blockColour));
   assert.deepEqual([...blockColours].sort(), [dosColours[14], 'rgba(0, 0, 0, 0)'].sort());
   assert.ok(seen.every(([, creditColour]) => creditColour === dosColours[14]));
