@@ -1,7 +1,8 @@
 // What a screen reader hears of the screen: in a polite live region each new screen's
 // heading with the keys its foot names, the results when typing ends, and the character
 // due when the learner asks; and the screen's text for reading at leisure, a row a line,
-// beside the grid of cells (which the reader skips).
+// beside the grid of cells (which the reader skips). The lines hold their text in
+// data-text, which the style sheet shows as generated text: find in page skips it.
 //
 // It reads the screen as the learner sees it, whenever the program waits for a key.
 
@@ -92,7 +93,7 @@ export class Announcer {
     clearTimeout(this.linesTimer);
     this.linesTimer = setTimeout(() => {
       texts.forEach((text, index) => {
-        if (this.lines[index].textContent !== text) this.lines[index].textContent = text;
+        if (this.lines[index].dataset.text !== text) this.lines[index].dataset.text = text;
       });
     }, linesDelayMs);
   }

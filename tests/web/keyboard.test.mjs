@@ -62,13 +62,28 @@ test('a drill typed as text input, without key events: one wrong key counted, th
   assert.match(results, /Tipki na minutu: \d+/);
   assert.doesNotMatch(results, /Iza svaka 3 znaka/);
 
-  // The screen's text for reading: a line a row.
+  // The screen's text for reading: a line a row, which find in page does not find a
+  // second time beside the screen's.
   await page.waitForFunction(() => /Broj grešaka/.test(
-    document.querySelectorAll('#screen-text p')[16].textContent));
-  const lines = await page.$$eval('#screen-text p', (all) => all.map((line) => line.textContent));
+    document.querySelectorAll('#screen-text p')[16].dataset.text));
+  const lines = await page.$$eval('#screen-text p', (all) => all.map((line) => line.dataset.text));
   assert.equal(lines.length, 25);
   assert.match(lines[16], /Broj grešaka:      1/);
   assert.match(lines[7], /^│ +([a-zčćđšž] ){3} /);
+  const found = await page.evaluate(() => {
+    const places = [];
+    while (places.length < 5 && window.find('Broj grešaka', false, false, false))
+      places.push(getSelection().anchorNode.parentElement.closest('[id]').id);
+    return places;
+  });
+  // (The live region still holds what it said last.)
+  assert.deepEqual(found.filter((place) => place !== 'announcer'), ['screen']);
+  // A screen reader has the lines: the top row with its brackets is theirs alone (the live
+  // region says the heading without them).
+  await client.send('Accessibility.enable');
+  const { nodes } = await client.send('Accessibility.getFullAXTree');
+  assert.ok(nodes.some((node) => node.role?.value === 'StaticText'
+    && /< Samo mala slova >/.test(node.name?.value)));
   assert.deepEqual(errors, []);
 });
 
@@ -130,22 +145,52 @@ test('Tab reaches the buttons outside typing and is a key in it; the page chord 
 });
 
 // Option+C makes ç on a US layout: the character is typed; Alt+S makes no other character
-// and stays a chord, which the line input ignores.
-test('a character made with Alt or Option arrives as itself; other Alt chords stay chords', async () => {
+// and stays a chord, which the line input ignores. AltGr+V makes @ on a Croatian layout, and
+// an input method's composition gives its text once, at its end.
+test('a character made with Alt, Option or AltGr, or composed, arrives as itself once; other Alt chords stay chords', async () => {
   const { page, errors } = await site.visit();
   await toMainMenu(page);
   await page.keyboard.type('c');
   await waitForText(page, 'Unesite puno ime datoteke:');
   const client = await page.createCDPSession();
-  const alt = 1;
-  for (const [code, key] of [['KeyC', 'ç'], ['KeyS', 's'], ['KeyA', 'å']]) {
+  const [alt, ctrlAlt] = [1, 3];
+  for (const [modifiers, code, key] of [[alt, 'KeyC', 'ç'], [alt, 'KeyS', 's'], [alt, 'KeyA', 'å'],
+    [ctrlAlt, 'KeyV', '@']]) {
     await client.send('Input.dispatchKeyEvent',
-      { type: 'keyDown', modifiers: alt, code, key, text: key, unmodifiedText: key });
-    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers: alt, code, key });
+      { type: 'keyDown', modifiers, code, key, text: key, unmodifiedText: key });
+    await client.send('Input.dispatchKeyEvent', { type: 'keyUp', modifiers, code, key });
   }
+  await client.send('Input.imeSetComposition', { text: 'c', selectionStart: 1, selectionEnd: 1 });
+  await client.send('Input.imeSetComposition', { text: 'č', selectionStart: 1, selectionEnd: 1 });
+  await client.send('Input.insertText', { text: 'č' });
   await page.keyboard.type('x');
   // å has no place in the screen's code page, and is dropped as a terminal would.
-  await waitForText(page, 'çx');
+  const row = await waitForText(page, 'ç@čx');
+  assert.match(await textAt(page, 1, row, 80), /datoteke: ç@čx /);
+  assert.deepEqual(errors, []);
+});
+
+// Find and select all are the browser's: neither reaches the program.
+test("Ctrl+F stays the browser's and Ctrl+A selects the screen; the keys after them are the program's", async () => {
+  const { page, errors } = await site.visit();
+  await toMainMenu(page);
+  await page.evaluate(() => {
+    window.keysSeen = [];
+    window.addEventListener('keydown', (event) => window.keysSeen.push(
+      `${event.key}${event.defaultPrevented ? ' taken' : ''}`));
+  });
+  for (const code of ['KeyF', 'KeyA']) {
+    await page.keyboard.down('Control');
+    await page.keyboard.press(code);
+    await page.keyboard.up('Control');
+  }
+  assert.deepEqual(await page.evaluate(() => window.keysSeen.filter((key) => key !== 'Control')),
+    ['f', 'a taken']);
+  const selected = await page.evaluate(() => getSelection().toString());
+  assert.match(selected, /Odaberite opciju pritiskom na osvijetljeno slovo/);
+  assert.doesNotMatch(selected, /Dodaj tekst/);
+  await page.keyboard.type('u');
+  await waitForText(page, 'Tipkanje se uvijek započinje');
   assert.deepEqual(errors, []);
 });
 

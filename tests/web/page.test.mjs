@@ -194,3 +194,39 @@ test("the page's own texts come in the page's language, also when the program ca
   assert.equal((await pageTexts(page)).button, 'Dodaj tekst (.txt)');
   assert.deepEqual(errors, []);
 });
+
+// Browser zoom gives the page fewer CSS pixels and more device pixels to each: as Ctrl+plus
+// to 125 % does to a 1100x760 window.
+test('browser zoom makes the screen bigger, and the page scrolls to the rest of it', async () => {
+  const { page, errors } = await site.visit({ width: 1100, height: 760 });
+  await toMainMenu(page);
+  const devicePixelsWide = () => page.$eval('#screen',
+    (screen) => screen.getBoundingClientRect().width * window.devicePixelRatio);
+  const before = await devicePixelsWide();
+  await page.setViewport({ width: 880, height: 608, deviceScaleFactor: 1.25 });
+  await page.waitForFunction((before) => document.getElementById('screen')
+    .getBoundingClientRect().width * window.devicePixelRatio > before * 1.15, {}, before);
+  assert.ok(await page.evaluate(() => document.documentElement.scrollWidth > window.innerWidth));
+  assert.ok(await devicePixelsWide() > before * 1.15);
+  assert.deepEqual(errors, []);
+});
+
+// The title's logo blinks: screenshots a third of a second apart differ, unless the system
+// asks for reduced motion.
+test('reduced motion stops the blinking', async () => {
+  const looks = async (reduce) => {
+    const { context, page } = await site.visit();
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: reduce ? 'reduce' : 'no-preference' }]);
+    await page.reload();
+    await waitForText(page, 'Program za učenje slijepog tipkanja');
+    const shots = new Set();
+    for (let shot = 0; shot < 4; ++shot) {
+      shots.add((await page.screenshot({ encoding: 'base64' })));
+      await new Promise((resolve) => setTimeout(resolve, 330));
+    }
+    await context.close();
+    return shots.size;
+  };
+  assert.ok(await looks(false) > 1);
+  assert.equal(await looks(true), 1);
+});
