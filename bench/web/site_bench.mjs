@@ -2,7 +2,7 @@
 // drawn screen in headless chromium, the main thread's time per key in a drill, and the
 // time the page costs while it waits. The key and the idle menu stand beside floors
 // measured in the same run, in turns: a key typed into a plain text field of the same
-// browser, and a blank page, whose CPU is counted over every process of the browser.
+// chromium, and a blank page, whose CPU is counted over every process of the browser.
 
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { execFileSync } from 'node:child_process';
@@ -88,8 +88,8 @@ async function firstFrameTimes(browser, address) {
 }
 
 // Keys 1 to 34 of a lowercase drill, each typed once the last one has been drawn: the
-// pointer on row 9 stands under the next position. Main-thread milliseconds a key.
-async function drillKeyTime(browser, address) {
+// pointer on row 9 stands under the next position.
+async function openDrill(browser, address) {
   const { context, page } = await visit(browser, address);
   await waitForText(page, 'Program za učenje');
   await page.keyboard.press('Enter');
@@ -99,34 +99,49 @@ async function drillKeyTime(browser, address) {
   await page.keyboard.press('Space');
   await waitForText(page, 'Iza svaka 3 znaka');
   const dealt = [...(await textAt(page, 1, 8, 80))];
-  const keys = 34;
-  const spent = await mainThreadClock(page);
-  for (let position = 1; position <= keys; ++position) {
-    await typeCharacters(page, dealt[2 * position + 2]);
-    await page.waitForFunction(
-      (column) => document.querySelectorAll('#screen .row')[8].textContent[column - 1] === '▲',
-      { polling: 'mutation' }, 2 * position + 5);
-  }
-  const perKey = (await spent()) / keys;
-  await context.close();
-  return perKey;
+  return {
+    context,
+    page,
+    async type(position) {
+      await typeCharacters(page, dealt[2 * position + 2]);
+      await page.waitForFunction(
+        (column) => document.querySelectorAll('#screen .row')[8].textContent[column - 1] === '▲',
+        { polling: 'mutation' }, 2 * position + 5);
+    },
+  };
 }
 
-async function floorKeyTime(browser) {
+async function openTextField(browser) {
   const context = await browser.createBrowserContext();
   const page = await context.newPage();
   await page.setContent('<textarea autofocus></textarea>');
   await page.focus('textarea');
+  return {
+    context,
+    page,
+    async type(position) {
+      await typeCharacters(page, 'a');
+      await page.waitForFunction(
+        (length) => document.querySelector('textarea').value.length === length,
+        { polling: 'mutation' }, position);
+    },
+  };
+}
+
+// Main-thread milliseconds a key of a drill and of a plain text field, typed key by key in
+// turns, so that the machine's load falls on both alike. Each page is in a browser of its
+// own, where it is the page shown, which a page in the background would not be painted as.
+async function keyTimes(drillBrowser, fieldBrowser, address) {
+  const pages = [await openDrill(drillBrowser, address), await openTextField(fieldBrowser)];
+  const clocks = await Promise.all(pages.map(({ page }) => mainThreadClock(page)));
   const keys = 34;
-  const spent = await mainThreadClock(page);
-  for (let key = 0; key < keys; ++key) {
-    await typeCharacters(page, 'a');
-    await page.waitForFunction((length) => document.querySelector('textarea').value.length === length,
-      { polling: 'mutation' }, key + 1);
+  for (let position = 1; position <= keys; ++position) {
+    // Which goes first changes from key to key.
+    for (const typed of position % 2 ? pages : [...pages].reverse()) await typed.type(position);
   }
-  const perKey = (await spent()) / keys;
-  await context.close();
-  return perKey;
+  const [drill, field] = await Promise.all(clocks.map(async (spent) => (await spent()) / keys));
+  await Promise.all(pages.map(({ context }) => context.close()));
+  return { drill, field };
 }
 
 // Main-thread milliseconds per second of waiting on a screen, over five seconds.
@@ -199,12 +214,17 @@ try {
   report('first drawn screen, first visit', first.cold, ms(first.cold), '< 1000 ms', first.cold < 1000);
   report('first drawn screen, second visit', first.warm, ms(first.warm), '< 500 ms', first.warm < 500);
 
-  // In turns, so that the machine's load falls on both alike.
   const drill = [];
   const field = [];
-  for (let run = 0; run < runs; ++run) {
-    drill.push(await drillKeyTime(browser, server.address));
-    field.push(await floorKeyTime(browser));
+  const fieldBrowser = await launchBrowser();
+  try {
+    for (let run = 0; run < runs; ++run) {
+      const times = await keyTimes(browser, fieldBrowser, server.address);
+      drill.push(times.drill);
+      field.push(times.field);
+    }
+  } finally {
+    await fieldBrowser.close();
   }
   const keyRatio = median(drill.map((time, run) => time / field[run]));
   report('main thread per drill key, against a text field', keyRatio,
