@@ -68,39 +68,39 @@ bool decodeCharacters(std::span<const uint8_t> bytes, CharacterForm form, Stored
     into.typedInsteadKeys.clear();
     into.missedOccurrencesEstimated = form == CharacterForm::first;
     VarintReader reader(bytes);
-    std::optional<char32_t> previous;
+    bool first = true;
+    uint64_t previous = 0;
     while (!reader.atEnd()) {
-        auto character = reader.next(largestCharacter);
-        auto expected = reader.next(largestStoredFigure);
-        auto typedRight = reader.next(largestStoredFigure);
-        auto missed = reader.next(largestStoredFigure);
-        std::optional<uint64_t> occurrences = 0;
-        if (form == CharacterForm::second) occurrences = reader.next(largestStoredFigure);
-        auto ms = reader.next(largestStoredFigure);
-        auto typedCount = reader.next(bytes.size());
-        if (!character || !expected || !typedRight || !missed || !occurrences || !ms || !typedCount)
+        uint64_t character, expected, typedRight, missed, occurrences = 0, ms, typedCount;
+        if (!reader.read(character, largestCharacter) ||
+            !reader.read(expected, largestStoredFigure) ||
+            !reader.read(typedRight, largestStoredFigure) ||
+            !reader.read(missed, largestStoredFigure) ||
+            (form == CharacterForm::second && !reader.read(occurrences, largestStoredFigure)) ||
+            !reader.read(ms, largestStoredFigure) || !reader.read(typedCount, bytes.size()))
             return false;
-        if (previous && *character <= *previous) return false;
-        if (*typedRight > *expected) return false;
-        if (*occurrences > *expected || *occurrences > *missed) return false;
-        previous = static_cast<char32_t>(*character);
-        StoredCharacter c{static_cast<char32_t>(*character),
-                          static_cast<int64_t>(*expected),
-                          static_cast<int64_t>(*typedRight),
-                          static_cast<int64_t>(*missed),
-                          static_cast<int64_t>(*occurrences),
-                          static_cast<int64_t>(*ms),
+        if (!first && character <= previous) return false;
+        if (typedRight > expected) return false;
+        if (occurrences > expected || occurrences > missed) return false;
+        first = false;
+        previous = character;
+        StoredCharacter c{static_cast<char32_t>(character),
+                          static_cast<int64_t>(expected),
+                          static_cast<int64_t>(typedRight),
+                          static_cast<int64_t>(missed),
+                          static_cast<int64_t>(occurrences),
+                          static_cast<int64_t>(ms),
                           static_cast<uint32_t>(into.typedInsteadKeys.size()),
-                          static_cast<uint32_t>(*typedCount)};
-        std::optional<char32_t> previousKey;
-        for (uint64_t i = 0; i < *typedCount; ++i) {
-            auto key = reader.next(largestKey);
-            auto count = reader.next(largestStoredFigure);
-            if (!key || !count) return false;
-            if (previousKey && *key <= *previousKey) return false;
-            previousKey = static_cast<char32_t>(*key);
+                          static_cast<uint32_t>(typedCount)};
+        uint64_t previousKey = 0;
+        for (uint64_t i = 0; i < typedCount; ++i) {
+            uint64_t key, count;
+            if (!reader.read(key, largestKey) || !reader.read(count, largestStoredFigure))
+                return false;
+            if (i > 0 && key <= previousKey) return false;
+            previousKey = key;
             into.typedInsteadKeys.push_back(
-                {static_cast<char32_t>(*key), static_cast<int64_t>(*count)});
+                {static_cast<char32_t>(key), static_cast<int64_t>(count)});
         }
         if (form == CharacterForm::first)
             c.missedOccurrences = estimatedOccurrences(c, into.typedInstead(c));

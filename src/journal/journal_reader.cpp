@@ -32,9 +32,10 @@ std::optional<int64_t> optionalInteger(const Statement& row, int column) {
     return row.integer(column);
 }
 
-// Why a row cannot be read, or nothing when it can. `characters` and `pairs` get its
-// figures.
-std::optional<std::string> unreadable(const Statement& row, StoredCharacters& characters,
+// Why a row cannot be read, or nothing when it can. `characters` gets its figures, and
+// `pairs` its pairs where they are decoded.
+std::optional<std::string> unreadable(const Statement& row, PairsRead pairsRead,
+                                      StoredCharacters& characters,
                                       std::vector<StoredPair>& pairs) {
     if (!kindNamed(row.text(column::kind)))
         return std::string(trLater("has a kind this program does not know"));
@@ -49,14 +50,17 @@ std::optional<std::string> unreadable(const Statement& row, StoredCharacters& ch
         row.integer(column::recordedVersion) < 2 ? CharacterForm::first : CharacterForm::second;
     if (!decodeCharacters(row.blob(column::characters), form, characters))
         return std::string(trLater("has per-character figures this program cannot read"));
-    if (!row.isNull(column::pairs) && !decodePairs(row.blob(column::pairs), pairs))
-        return std::string(trLater("has figures of pairs this program cannot read"));
+    if (!row.isNull(column::pairs)) {
+        std::span<const uint8_t> blob = row.blob(column::pairs);
+        if (pairsRead == PairsRead::decoded ? !decodePairs(blob, pairs) : !pairsReadable(blob))
+            return std::string(trLater("has figures of pairs this program cannot read"));
+    }
     return std::nullopt;
 }
 
 // Every row the filter lets through, or the latest `latest` of them.
 void visitRows(Database& journal, const ExerciseFilter& filter, std::optional<int64_t> latest,
-               const std::function<void(const JournalExercise&)>& visit,
+               PairsRead pairsRead, const std::function<void(const JournalExercise&)>& visit,
                const std::function<void(const SkippedRow&)>& skipped) {
     std::string sql = selection(journal, filter);
     if (latest)
@@ -67,12 +71,14 @@ void visitRows(Database& journal, const ExerciseFilter& filter, std::optional<in
     std::vector<StoredPair> storedPairs;
     while (rows.step()) {
         int64_t rowId = rows.integer(column::id);
-        if (std::optional<std::string> why = unreadable(rows, storedCharacters, storedPairs)) {
+        if (std::optional<std::string> why =
+                unreadable(rows, pairsRead, storedCharacters, storedPairs)) {
             if (skipped) skipped({rowId, *why});
             continue;
         }
         std::optional<std::span<const StoredPair>> pairsOfRow;
-        if (!rows.isNull(column::pairs)) pairsOfRow = storedPairs;
+        if (pairsRead == PairsRead::decoded && !rows.isNull(column::pairs))
+            pairsOfRow = storedPairs;
         std::optional<std::string_view> ratingOfRow;
         if (!rows.isNull(column::rating)) ratingOfRow = rows.text(column::rating);
         visit({rowId, rows.text(column::identity), rows.integer(column::recordedVersion),
@@ -87,15 +93,15 @@ void visitRows(Database& journal, const ExerciseFilter& filter, std::optional<in
 
 }  // namespace
 
-void forEachExercise(Database& journal, const ExerciseFilter& filter,
+void forEachExercise(Database& journal, const ExerciseFilter& filter, PairsRead pairs,
                      const std::function<void(const JournalExercise&)>& visit,
                      const std::function<void(const SkippedRow&)>& skipped) {
-    visitRows(journal, filter, std::nullopt, visit, skipped);
+    visitRows(journal, filter, std::nullopt, pairs, visit, skipped);
 }
 
 void forEachLatestExercise(Database& journal, const ExerciseFilter& filter, int64_t count,
                            const std::function<void(const JournalExercise&)>& visit) {
-    visitRows(journal, filter, count, visit, {});
+    visitRows(journal, filter, count, PairsRead::checkedOnly, visit, {});
 }
 
 }  // namespace tasto

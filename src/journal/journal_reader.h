@@ -46,7 +46,8 @@ struct JournalExercise {
     int64_t wordsPerMinute;
     std::optional<std::string_view> rating;
     const StoredCharacters& characters;
-    // Every pair of consecutive characters; none before version 2.
+    // Every pair of consecutive characters; none before version 2, and none for a reader
+    // that has them checked only (PairsRead).
     std::optional<std::span<const StoredPair>> pairs;
 
     // The local day, YYYY-MM-DD.
@@ -60,14 +61,20 @@ struct SkippedRow {
     std::string why;
 };
 
+// Whether a reader uses the pairs of the exercises. Decoding them is a good part of the
+// time a long journal takes to read, so one that shows none has them only checked: it
+// leaves out the same rows as every other reader, and sees no pairs.
+enum class PairsRead { decoded, checkedOnly };
+
 // Calls `visit` for every exercise the filter lets through, and `skipped`, where given, for
 // every row it leaves out because it cannot be read: one such row takes nothing from the
 // others.
-void forEachExercise(Database& journal, const ExerciseFilter& filter,
+void forEachExercise(Database& journal, const ExerciseFilter& filter, PairsRead pairs,
                      const std::function<void(const JournalExercise&)>& visit,
                      const std::function<void(const SkippedRow&)>& skipped = {});
 
-// The same for the latest `count` of them only, in the order they were recorded.
+// The same for the latest `count` of them only, in the order they were recorded, their
+// pairs checked only.
 void forEachLatestExercise(Database& journal, const ExerciseFilter& filter, int64_t count,
                            const std::function<void(const JournalExercise&)>& visit);
 

@@ -1,7 +1,6 @@
 #include "journal/pair_stats_codec.h"
 
 #include <algorithm>
-#include <optional>
 
 #include "journal/character_stats_codec.h"
 #include "journal/varint.h"
@@ -9,8 +8,6 @@
 namespace tasto {
 
 namespace {
-
-constexpr char32_t largestCharacter = 0x10FFFF;
 
 bool inOrder(char32_t beforeA, char32_t dueA, char32_t beforeB, char32_t dueB) {
     return beforeA < beforeB || (beforeA == beforeB && dueA < dueB);
@@ -40,24 +37,11 @@ std::vector<uint8_t> encodePairs(const std::vector<PairRecord>& pairs) {
 
 bool decodePairs(std::span<const uint8_t> bytes, std::vector<StoredPair>& into) {
     into.clear();
-    VarintReader reader(bytes);
-    while (!reader.atEnd()) {
-        auto before = reader.next(largestCharacter);
-        auto due = reader.next(largestCharacter);
-        auto expected = reader.next(largestStoredFigure);
-        auto missed = reader.next(largestStoredFigure);
-        auto typedRight = reader.next(largestStoredFigure);
-        auto ms = reader.next(largestStoredFigure);
-        if (!before || !due || !expected || !missed || !typedRight || !ms) return false;
-        if (*missed > *expected || *typedRight > *expected) return false;
-        StoredPair pair{static_cast<char32_t>(*before),    static_cast<char32_t>(*due),
-                        static_cast<int64_t>(*expected),   static_cast<int64_t>(*missed),
-                        static_cast<int64_t>(*typedRight), static_cast<int64_t>(*ms)};
-        if (!into.empty() && !inOrder(into.back().before, into.back().due, pair.before, pair.due))
-            return false;
-        into.push_back(pair);
-    }
-    return true;
+    return readPairs(bytes, [&](const StoredPair& pair) { into.push_back(pair); });
+}
+
+bool pairsReadable(std::span<const uint8_t> bytes) {
+    return readPairs(bytes, [](const StoredPair&) {});
 }
 
 }  // namespace tasto

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "dos/exercise_record.h"
+#include "journal/varint.h"
 
 namespace tasto {
 
@@ -30,7 +31,44 @@ struct StoredPair {
 
 std::vector<uint8_t> encodePairs(const std::vector<PairRecord>& pairs);
 
+// Calls `take` with every pair of the blob, in its order; false for bytes that are not a
+// blob of this form, where it stops at the first entry that is not, so that what `take`
+// was given of such a blob is worth nothing.
+template <typename Take>
+bool readPairs(std::span<const uint8_t> bytes, Take&& take);
+
 // False for bytes that are not a blob of this form. `into` is replaced.
 bool decodePairs(std::span<const uint8_t> bytes, std::vector<StoredPair>& into);
+
+// Whether the bytes are a blob of this form, for a reader that shows no pairs yet leaves
+// out what cannot be read as any other reader does.
+bool pairsReadable(std::span<const uint8_t> bytes);
+
+template <typename Take>
+bool readPairs(std::span<const uint8_t> bytes, Take&& take) {
+    constexpr uint64_t largestCharacter = 0x10FFFF;
+    VarintReader reader(bytes);
+    uint64_t lastBefore = 0, lastDue = 0;
+    bool first = true;
+    while (!reader.atEnd()) {
+        uint64_t before, due, expected, missed, typedRight, ms;
+        if (!reader.read(before, largestCharacter) || !reader.read(due, largestCharacter) ||
+            !reader.read(expected, largestStoredFigure) ||
+            !reader.read(missed, largestStoredFigure) ||
+            !reader.read(typedRight, largestStoredFigure) || !reader.read(ms, largestStoredFigure))
+            return false;
+        if (missed > expected || typedRight > expected) return false;
+        // In ascending order, each pair once.
+        if (!first && (before < lastBefore || (before == lastBefore && due <= lastDue)))
+            return false;
+        first = false;
+        lastBefore = before;
+        lastDue = due;
+        take(StoredPair{static_cast<char32_t>(before), static_cast<char32_t>(due),
+                        static_cast<int64_t>(expected), static_cast<int64_t>(missed),
+                        static_cast<int64_t>(typedRight), static_cast<int64_t>(ms)});
+    }
+    return true;
+}
 
 }  // namespace tasto

@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "journal/saturating_sum.h"
-
 namespace tasto {
 
 namespace {
@@ -21,29 +19,6 @@ std::vector<PairTotals> firstOf(std::vector<PairTotals> pairs, std::size_t count
 }
 
 }  // namespace
-
-PairTotals& PairTable::of(char32_t before, char32_t due) {
-    int32_t* slot;
-    if (before < latinEnd && due < latinEnd) {
-        if (latin_.empty()) latin_.assign(latinEnd * latinEnd, -1);
-        slot = &latin_[before * latinEnd + due];
-    } else {
-        slot = &others_.try_emplace((uint64_t{before} << 32) | due, -1).first->second;
-    }
-    if (*slot < 0) {
-        *slot = static_cast<int32_t>(totals_.size());
-        totals_.push_back({before, due});
-    }
-    return totals_[static_cast<std::size_t>(*slot)];
-}
-
-void PairTable::add(const StoredPair& pair) {
-    PairTotals& totals = of(pair.before, pair.due);
-    addSaturating(totals.expected, pair.expected);
-    addSaturating(totals.missedOccurrences, pair.missedOccurrences);
-    addSaturating(totals.typedRight, pair.typedRight);
-    addSaturating(totals.msToTypeRight, pair.msToTypeRight);
-}
 
 std::vector<PairTotals> PairTable::inOrder() && {
     std::sort(totals_.begin(), totals_.end(), [](const auto& a, const auto& b) {

@@ -6,10 +6,11 @@
 #include <cstdint>
 #include <optional>
 #include <span>
-#include <unordered_map>
 #include <vector>
 
+#include "journal/character_pair_index.h"
 #include "journal/pair_stats_codec.h"
+#include "journal/saturating_sum.h"
 
 namespace tasto {
 
@@ -31,21 +32,27 @@ struct PairTotals {
     }
 };
 
-// The totals of every pair met, found by the pair: a table for pairs of Latin letters, which
-// almost every exercise is made of, a map for the rest, so that a journal of many exercises
-// is summed up without a search for every pair of every row.
+// The totals of every pair met, found by the pair.
 class PairTable {
 public:
-    void add(const StoredPair& pair);
+    void add(const StoredPair& pair) {
+        PairTotals& totals = of(pair.before, pair.due);
+        addSaturating(totals.expected, pair.expected);
+        addSaturating(totals.missedOccurrences, pair.missedOccurrences);
+        addSaturating(totals.typedRight, pair.typedRight);
+        addSaturating(totals.msToTypeRight, pair.msToTypeRight);
+    }
     // In the order of the character before, then of the one due.
     std::vector<PairTotals> inOrder() &&;
 
 private:
-    PairTotals& of(char32_t before, char32_t due);
+    PairTotals& of(char32_t before, char32_t due) {
+        CharacterPairIndex::Found found = index_.of(before, due);
+        if (found.added) totals_.push_back({before, due});
+        return totals_[found.number];
+    }
 
-    static constexpr char32_t latinEnd = 0x180;
-    std::vector<int32_t> latin_;
-    std::unordered_map<uint64_t, int32_t> others_;
+    CharacterPairIndex index_;
     std::vector<PairTotals> totals_;
 };
 

@@ -35,14 +35,16 @@ std::vector<std::string> preparedTextNames(const std::string& directory) {
     return names;
 }
 
-// A regular file's bytes, at most `limit` of them; nothing for anything else, which is
-// never waited on.
+// A regular file's bytes, at most `limit` of them and no more than its size said when it
+// was opened; nothing for anything else, which is never waited on. Room is made for the
+// size alone: a text is a few kilobytes, and there are a hundred and more of them.
 std::string regularFileBytes(const std::string& path, std::size_t limit) {
     int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (descriptor < 0) return {};
     std::string bytes;
     struct stat info {};
     if (::fstat(descriptor, &info) == 0 && S_ISREG(info.st_mode)) {
+        limit = std::min(limit, static_cast<std::size_t>(info.st_size));
         bytes.resize(limit);
         std::size_t have = 0;
         while (have < limit) {

@@ -324,7 +324,8 @@ LearnerLine readLearner(const std::string& path, const ExerciseFilter& filter,
         if (!journal->readFromCopy.empty())
             output.err << "tasto stats: " << fill(tr("the journal {1}:"), {path}) << " "
                        << tr(journal->readFromCopy) << "\n";
-        JournalSummary summary = summariseJournal(journal->database, filter);
+        JournalSummary summary =
+            summariseJournal(journal->database, filter, PairsRead::checkedOnly);
         SkippedRowWarnings skipped(output.err, path);
         for (const SkippedRow& row : summary.skipped) skipped(row);
         return learnerLine(path, learnerName(journal->database), summary);

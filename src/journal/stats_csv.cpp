@@ -40,7 +40,7 @@ void writeExercisesCsv(std::ostream& out, Database& journal, const ExerciseFilte
     writeRow(out, {"id", "finished_utc", "finished_local", "kind", "detail", "keys", "keystrokes",
                    "errors", "duration_s", "keys_per_minute", "words_per_minute", "rating"});
     forEachExercise(
-        journal, filter,
+        journal, filter, PairsRead::checkedOnly,
         [&](const JournalExercise& e) {
             writeRow(out, {std::to_string(e.id), std::string(e.finishedUtc),
                            std::string(e.finishedLocal), std::string(kindName(e.kind).stored),
@@ -57,7 +57,7 @@ void writeCharactersCsv(std::ostream& out, Database& journal, const ExerciseFilt
     writeRow(out, {"exercise_id", "finished_local", "kind", "character", "expected", "typed_right",
                    "missed", "ms_to_type_right", "typed_instead"});
     forEachExercise(
-        journal, filter,
+        journal, filter, PairsRead::checkedOnly,
         [&](const JournalExercise& e) {
             for (const StoredCharacter& c : e.characters.characters) {
                 std::string typed;
@@ -78,7 +78,7 @@ void writePairsCsv(std::ostream& out, Database& journal, const ExerciseFilter& f
     writeRow(out, {"exercise_id", "finished_local", "kind", "before", "due", "expected",
                    "typed_right", "missed", "ms_to_type_right"});
     forEachExercise(
-        journal, filter,
+        journal, filter, PairsRead::decoded,
         [&](const JournalExercise& e) {
             if (!e.pairs) return;
             for (const StoredPair& pair : *e.pairs)

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "journal/calendar_days.h"
+#include "journal/character_pair_index.h"
 #include "journal/saturating_sum.h"
 
 namespace tasto {
@@ -66,6 +67,27 @@ private:
         slots.fill(-1);
         return slots;
     }
+};
+
+// The keys typed instead of each character, summed by the pair of the two and given to the
+// characters' totals at the end: a map of each character's, searched at every row, took a
+// tenth of the time a long journal is read in.
+class TypedInsteadTable {
+public:
+    void add(char32_t character, const StoredTypedInstead& typed) {
+        CharacterPairIndex::Found found = index_.of(character, typed.key);
+        if (found.added) totals_.push_back({character, typed.key, 0});
+        totals_[found.number].count += typed.count;
+    }
+
+    void addTo(CharacterTable& characters) const {
+        for (const Substitution& typed : totals_)
+            characters[typed.expected].typedInstead[typed.typed] += typed.count;
+    }
+
+private:
+    CharacterPairIndex index_;
+    std::vector<Substitution> totals_;
 };
 
 // The days met, found by the day. Rows mostly come day after day, so the day of the row
@@ -220,14 +242,16 @@ RateSeries seriesOf(const JournalSummary& summary, std::size_t width, const Meas
 
 }  // namespace
 
-JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter) {
+JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter,
+                                PairsRead pairsRead) {
     JournalSummary summary;
     DayTable days;
     CharacterTable characters;
+    TypedInsteadTable typedInstead;
     PairTable pairs;
     std::vector<std::optional<KindResults>> kinds(exerciseKindNames.size());
     forEachExercise(
-        journal, filter,
+        journal, filter, pairsRead,
         [&](const JournalExercise& exercise) {
             if (summary.exercises++ == 0) summary.firstLocal = exercise.finishedLocal;
             summary.lastLocal = exercise.finishedLocal;
@@ -274,12 +298,13 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter)
                 totals.missedOccurrences += occurrences;
                 totals.msToTypeRight += stored.msToTypeRight;
                 for (const StoredTypedInstead& typed : exercise.characters.typedInstead(stored))
-                    totals.typedInstead[typed.key] += typed.count;
+                    typedInstead.add(stored.character, typed);
             }
         },
         [&](const SkippedRow& row) { summary.skipped.push_back(row); });
     for (auto& kind : kinds)
         if (kind) summary.kinds.push_back(std::move(*kind));
+    typedInstead.addTo(characters);
     summary.characters = std::move(characters).inOrder();
     summary.days = std::move(days).inOrder();
     summary.pairs = std::move(pairs).inOrder();

@@ -103,7 +103,9 @@ struct JournalSummary {
 
 inline constexpr std::size_t latestRatesKept = 500;
 
-JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter);
+// Without the pairs where they are read checked only (the class report shows none).
+JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter,
+                                PairsRead pairsRead = PairsRead::decoded);
 
 // The characters weak enough to name: missed at least once, or clearly slower than the
 // learner's usual time, the median of the average times of the characters due at least

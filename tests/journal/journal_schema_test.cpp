@@ -97,7 +97,7 @@ TEST(JournalSchema, EveryOlderJournalBecomesAJournalOfTheCurrentVersion) {
 std::vector<std::string> exercisesOf(const std::string& path) {
     std::vector<std::string> exercises;
     Database database = Database::open(path, Database::Access::readOnly, timeout);
-    forEachExercise(database, {}, [&](const JournalExercise& e) {
+    forEachExercise(database, {}, PairsRead::decoded, [&](const JournalExercise& e) {
         std::string row =
             std::to_string(e.id) + " " + std::string(e.identity) + " v" +
             std::to_string(e.recordedVersion) + " " + std::string(e.finishedUtc) + " " +
@@ -166,7 +166,8 @@ TEST(JournalSchema, IdentitiesOfVersion1TellEveryRowApart) {
     }
     std::map<int64_t, std::string> identities;
     Database database = Database::open(path, Database::Access::readOnly, timeout);
-    forEachExercise(database, {}, [&](const JournalExercise& e) { identities[e.id] = e.identity; });
+    forEachExercise(database, {}, PairsRead::decoded,
+                    [&](const JournalExercise& e) { identities[e.id] = e.identity; });
     ASSERT_EQ(identities.size(), 6u);
     EXPECT_EQ(identities[5], identities[2] + "-2");
     std::set<std::string> distinct;

@@ -37,7 +37,7 @@ std::vector<Kept> journalRows(const std::string& path) {
     std::vector<Kept> rows;
     auto journal = openJournalForReading(path, journalSchema(), std::chrono::seconds(1));
     if (!journal || journal->empty) return rows;
-    forEachExercise(journal->database, {}, [&](const JournalExercise& e) {
+    forEachExercise(journal->database, {}, PairsRead::decoded, [&](const JournalExercise& e) {
         Kept kept{std::string(kindName(e.kind).stored),
                   std::string(e.detail),
                   e.keys,

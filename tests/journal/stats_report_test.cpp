@@ -457,6 +457,56 @@ TEST(StatsCommand, LeavesOutARowItCannotReadAndSaysWhich) {
               "right,typed_instead\r\n");
 }
 
+// The outputs that show no pairs only check them, yet leave out a row whose pairs cannot
+// be read just as those that show them do, whatever is wrong with the pairs and wherever
+// in the blob: every output counts the same exercises.
+TEST(StatsCommand, LeavesOutARowWhosePairsCannotBeReadFromEveryOutput) {
+    TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    std::string page = directory.file("page.html");
+    // One pair as written: a, b, due 2, missed 0, typed right 2, 10 ms.
+    const std::string good = "61620200020A";
+    const std::string damagedPairs[] = {
+        "6162020002",             // cut short
+        good + "616102000205",    // a second pair before the first
+        "E100" + good.substr(2),  // a number in a longer spelling
+        "61620203020A",           // missed more often than due
+    };
+    const std::string warning = "tasto stats: the journal " + path +
+                                ": exercise 1 left out, which cannot be read (it has figures "
+                                "of pairs this program cannot read)\n";
+    struct Output {
+        std::vector<std::string> arguments;
+        // What it shows of the one exercise left, exercise 2.
+        std::string shows;
+    };
+    const Output outputs[] = {
+        {{}, "1 exercise, 12 s of practice"},
+        {{"--html", page}, ""},
+        {{"--csv"}, "\r\n2,"},
+        {{"--csv-keys"}, "\r\n2,"},
+        {{"--csv-pairs"}, "\r\n2,"},
+        {{"--class", path}, "journal.sqlite3          1     12 s"},
+    };
+    for (const std::string& pairs : damagedPairs) {
+        test::writeJournal(
+            path, {{1'797'753'600, test::sampleDrill()}, {1'797'840'000, test::sampleDrill()}});
+        Database(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1)))
+            .execute("UPDATE exercises SET pairs = X'" + pairs + "' WHERE id = 1");
+        for (const Output& output : outputs) {
+            SCOPED_TRACE(pairs + " " + (output.arguments.empty() ? "report" : output.arguments[0]));
+            test::StatsRun run = runStats(output.arguments, path);
+            EXPECT_EQ(run.exitCode, 0);
+            EXPECT_EQ(run.err, warning);
+            EXPECT_NE(run.out.find(output.shows), std::string::npos) << run.out;
+            EXPECT_EQ(run.out.find("\r\n1,"), std::string::npos) << run.out;
+        }
+        EXPECT_EQ(test::fileBytes(page).find("2026-12-20"), std::string::npos);
+        EXPECT_NE(test::fileBytes(page).find("2026-12-21"), std::string::npos);
+        std::filesystem::remove(path);
+    }
+}
+
 TEST(StatsCommand, RefusesArgumentsThatMakeNoSense) {
     const std::vector<std::string> cases[] = {
         {"--since", "2026-02-29"},
