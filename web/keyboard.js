@@ -80,7 +80,8 @@ export class Keyboard {
       this.keyTaken(spot.key);
     });
     screen.addEventListener('mousemove', (event) => {
-      this.screen.style.cursor = this.spotAt(event) ? 'pointer' : '';
+      const cursor = this.spotAt(event) ? 'pointer' : '';
+      if (this.screen.style.cursor !== cursor) this.screen.style.cursor = cursor;
     });
   }
 
@@ -99,10 +100,14 @@ export class Keyboard {
   useKeysFor(typing, spots) {
     this.typing = typing;
     this.spots = typing ? [] : spots;
+    // The pointer shows a hand again only when it moves onto a spot of the new screen.
+    if (this.screen.style.cursor !== '') this.screen.style.cursor = '';
   }
 
-  // The spot under the pointer of a mouse or touch event, if any.
+  // The spot under the pointer of a mouse or touch event, if any; without spots the
+  // screen's box is not asked for, which could make the browser lay the page out.
   spotAt(event) {
+    if (this.spots.length === 0) return undefined;
     const box = this.screen.getBoundingClientRect();
     const column = Math.floor(((event.clientX - box.left) / box.width) * columns) + 1;
     const row = Math.floor(((event.clientY - box.top) / box.height) * rows) + 1;
