@@ -27,6 +27,8 @@ find_file(TASTO_WEB_FONT DejaVuSansMono.ttf
 find_file(TASTO_WEB_FONT_LICENSE copyright
   PATHS /usr/share/doc/fonts-dejavu-core NO_DEFAULT_PATH NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
+# The screen's font is cut down to the glyphs the screen shows, which is a seventh of it.
+find_program(TASTO_FONT_SUBSET pyftsubset NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(TASTO_NODE node REQUIRED)
 find_program(TASTO_XGETTEXT xgettext NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB TASTO_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
@@ -41,6 +43,8 @@ add_custom_command(
     -DTEXTS=${TASTO_BUILD_TEXTS_DIR}
     -DFONT=${TASTO_WEB_FONT}
     -DFONT_LICENSE=${TASTO_WEB_FONT_LICENSE}
+    -DFONT_SUBSET=${TASTO_FONT_SUBSET}
+    -DGLYPHS=${CMAKE_SOURCE_DIR}/src/dos/cp852.h
     -DNODE=${TASTO_NODE}
     -DICONS=${CMAKE_SOURCE_DIR}/tools/draw-icons.mjs
     -DXGETTEXT=${TASTO_XGETTEXT}
@@ -49,6 +53,7 @@ add_custom_command(
     -P ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake
   DEPENDS tasto tasto-journal texts ${TASTO_WEB_PAGE} ${TASTO_SHIPPED_TEXTS}
     ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake ${CMAKE_SOURCE_DIR}/tools/draw-icons.mjs
+    ${CMAKE_SOURCE_DIR}/src/dos/cp852.h
     ${TASTO_CATALOGUE_PO} ${CMAKE_SOURCE_DIR}/tools/page-catalogue.mjs
   COMMENT "Assembling the site in ${TASTO_SITE_DIR}"
   VERBATIM)

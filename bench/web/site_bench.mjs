@@ -198,14 +198,32 @@ async function browserIdleCpu(browser, open) {
   return perSecond;
 }
 
-const program = sum(['tasto.wasm', 'tasto.js'].map((name) => compressed(join(siteDirectory, name))));
-const page = sum(readdirSync(siteDirectory).filter((name) => /\.(html|css|js)$/.test(name) && name !== 'tasto.js')
-  .map((name) => compressed(join(siteDirectory, name))));
+// The site's parts by what they are and when a visit loads them: the program and its
+// journal module are built from C++ (each a .wasm and the .js that loads it), the page is
+// the page's own html, css and js, the service worker carries the list of the site's files
+// with their digests and is fetched once the page has loaded.
+const programFiles = ['tasto.wasm', 'tasto.js'];
+const journalFiles = ['tasto-journal.wasm', 'tasto-journal.js'];
+const workerFiles = ['sw.js'];
+const pageFiles = readdirSync(siteDirectory).filter((name) => /\.(html|css|js)$/.test(name)
+  && ![...programFiles, ...journalFiles, ...workerFiles].includes(name));
+const sizeOf = (names) => sum(names.map((name) => compressed(join(siteDirectory, name))));
+const gzipAndRaw = (size) => `${kb(size.gzip)} (raw ${kb(size.raw)})`;
+const program = sizeOf(programFiles);
+const page = sizeOf(pageFiles);
+const font = sizeOf(['fonts/DejaVuSansMono.ttf']);
 const site = sum(filesUnder(siteDirectory).map(compressed));
 report('program (tasto.wasm + tasto.js), gzip', program.gzip,
   `${kb(program.gzip)} (brotli ${kb(program.brotli)}, raw ${kb(program.raw)})`, '< 150 KiB', program.gzip < 150 * 1024);
-report('page (html, css, js), gzip', page.gzip, `${kb(page.gzip)} (raw ${kb(page.raw)})`, '< 20 KiB', page.gzip < 20 * 1024);
-report('whole site with font and texts, gzip', site.gzip, `${kb(site.gzip)} (raw ${kb(site.raw)})`, 'for reference', true);
+report('page (its own html, css, js), gzip', page.gzip, gzipAndRaw(page), '< 20 KiB', page.gzip < 20 * 1024);
+report('screen font, gzip', font.gzip, gzipAndRaw(font), 'for reference', true);
+report('what the first screen waits for (program, page, font), gzip', program.gzip + page.gzip + font.gzip,
+  kb(program.gzip + page.gzip + font.gzip), 'for reference', true);
+const journal = sizeOf(journalFiles);
+report('journal module, loaded at an exercise\'s end, gzip', journal.gzip, gzipAndRaw(journal), 'for reference', true);
+const worker = sizeOf(workerFiles);
+report('service worker with the site\'s list, gzip', worker.gzip, gzipAndRaw(worker), 'for reference', true);
+report('whole site with font and texts, gzip', site.gzip, gzipAndRaw(site), 'for reference', true);
 
 const server = await serveSite();
 const browser = await launchBrowser();

@@ -3,14 +3,33 @@
 # version drawn from their content, so that a browser takes up a changed site and keeps
 # the whole of it for visits without a network.
 # Run with cmake -DSITE= -DPAGE= -DPROGRAM= -DJOURNAL= -DTEXTS= -DFONT= -DFONT_LICENSE=
-# -DNODE= -DICONS= -DXGETTEXT= -DCATALOGUE= -DPAGE_CATALOGUE= -P.
+# -DFONT_SUBSET= -DGLYPHS= -DNODE= -DICONS= -DXGETTEXT= -DCATALOGUE= -DPAGE_CATALOGUE= -P.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/texts ${SITE}/fonts)
 
 file(GLOB page_files ${PAGE}/*.html ${PAGE}/*.css ${PAGE}/*.js ${PAGE}/*.webmanifest)
 file(COPY ${page_files} ${PROGRAM}.js ${PROGRAM}.wasm ${JOURNAL}.js ${JOURNAL}.wasm
   DESTINATION ${SITE})
-file(COPY ${FONT} DESTINATION ${SITE}/fonts)
+
+# The font holds the glyphs of the code page's table (GLYPHS, the header that has it), and
+# Latin letters and punctuation for the page's notices, which the program writes in UTF-8.
+# The kerning and ligatures the screen turns off are left out, and FontForge's time stamp;
+# hinting and the names, with the copyright, stay.
+file(READ ${GLYPHS} header)
+string(REGEX MATCH "cp852ToUnicode = {[^}]*}" table "${header}")
+string(REGEX MATCHALL "0x[0-9A-Fa-f]+" glyphs "${table}")
+list(LENGTH glyphs count)
+if(NOT count EQUAL 256)
+  message(FATAL_ERROR "${GLYPHS}: ${count} glyphs in the code page's table, not 256")
+endif()
+list(TRANSFORM glyphs REPLACE "^0x" "U+")
+list(JOIN glyphs "," unicodes)
+get_filename_component(font_name ${FONT} NAME)
+execute_process(
+  COMMAND ${FONT_SUBSET} ${FONT} --unicodes=${unicodes},U+0020-017F,U+2010-2027
+    --layout-features= --drop-tables+=FFTM --name-IDs=* --name-legacy --name-languages=*
+    --output-file=${SITE}/fonts/${font_name}
+  COMMAND_ERROR_IS_FATAL ANY)
 file(COPY_FILE ${FONT_LICENSE} ${SITE}/fonts/DejaVuSansMono-LICENSE.txt)
 execute_process(COMMAND ${NODE} ${ICONS} ${SITE} COMMAND_ERROR_IS_FATAL ANY)
 
