@@ -230,3 +230,26 @@ test('reduced motion stops the blinking', async () => {
   assert.ok(await looks(false) > 1);
   assert.equal(await looks(true), 1);
 });
+
+// A touch keyboard leaves the page the visual viewport, which headless chromium does not
+// shrink: a stand-in that does tells the page as the browser would.
+test('the screen fits what a touch keyboard leaves of the window', async () => {
+  const { page, errors } = await site.visit({ width: 640, height: 360, hasTouch: true, isMobile: true });
+  await page.evaluateOnNewDocument(() => {
+    const viewport = new EventTarget();
+    Object.assign(viewport, { width: innerWidth, height: innerHeight, scale: 1 });
+    Object.defineProperty(window, 'visualViewport', { value: viewport });
+  });
+  await page.reload();
+  await waitForText(page, 'Program za učenje slijepog tipkanja');
+  const screenHeight = () => page.$eval('#screen', (screen) => screen.getBoundingClientRect().height);
+  assert.ok(await screenHeight() > 200);
+  await page.evaluate(() => {
+    window.visualViewport.height = 200;
+    window.visualViewport.dispatchEvent(new Event('resize'));
+  });
+  // With the bar below it, where the browser scrolls what has the focus into view.
+  const barHeight = await page.$eval('#bar', (bar) => bar.offsetHeight);
+  assert.ok(await screenHeight() + barHeight <= 200, `${await screenHeight()} + ${barHeight}`);
+  assert.deepEqual(errors, []);
+});
