@@ -126,8 +126,9 @@ constexpr auto namedKeys = std::to_array<NamedKey>({
 std::optional<uint8_t> keyNamed(TextView name) {
     for (const NamedKey& named : namedKeys) {
         if (named.name.size() != name.size()) continue;
-        if (std::equal(name.begin(), name.end(), named.name.begin(),
-                       [](char a, char b) { return key::upperCase(a) == b; }))
+        if (std::equal(name.begin(), name.end(), named.name.begin(), [](char typed, char written) {
+                return key::upperCase(static_cast<uint8_t>(typed)) == static_cast<uint8_t>(written);
+            }))
             return named.key;
     }
     return std::nullopt;
