@@ -38,8 +38,9 @@ test:
 # install alone and the build that `make run` and `make test` use stays as it is.
 install: build
 	@cmake --install $(BUILD) --prefix $(PREFIX)
-	@echo "Installed $(PREFIX)/bin/tasto, its practice texts in $(PREFIX)/share/tasto/texts," \
-		"its manual page and its desktop menu entry"
+	@echo "Installed $(PREFIX)/bin/tasto, its journal's program in $(PREFIX)/libexec/tasto," \
+		"its practice texts in $(PREFIX)/share/tasto/texts, its manual page and its desktop" \
+		"menu entry"
 
 # Removes exactly what the last `make install` from this build put in place.
 uninstall:

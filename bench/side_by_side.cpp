@@ -34,8 +34,11 @@ struct Measurements {
     std::vector<std::vector<RoundFigures>> rounds;
     // [subject][round], for the subjects started cold; empty for the others.
     std::vector<Rounds> coldScreens;
-    // TASTO's drill typed to its end, the journal written: its peak memory, a round each.
+    // TASTO's drill typed to its end, the journal written: the tutor's peak memory, and
+    // the peak and life of the journal's program that wrote it, a round each.
     Rounds journaledPeak;
+    Rounds journalProgramPeak;
+    Rounds journalProgramLife;
     std::vector<Rounds> allocations;  // per subject, one value per steady key
     std::vector<SignalFigures> signals;
 };
@@ -86,9 +89,11 @@ Measurements measure(int roundCount) {
             if (!ms) giveUp(failure);
             m.coldScreens[subject].push_back(*ms);
         }
-        auto peak = peakMemoryAfterJournaledDrill(failure);
-        if (!peak) giveUp(failure);
-        m.journaledPeak.push_back(*peak);
+        auto journaled = journaledDrill(failure);
+        if (!journaled) giveUp(failure);
+        m.journaledPeak.push_back(journaled->tutorPeak);
+        m.journalProgramPeak.push_back(journaled->programPeak);
+        m.journalProgramLife.push_back(journaled->programLife);
         progress((" " + std::to_string(round + 1)).c_str());
     }
     progress(", allocations");
@@ -149,9 +154,15 @@ void printFigures(const Measurements& m) {
         table.row(row.label, row.decimals, perSubject);
     }
     table.row("cold screen, ms", 2, m.coldScreens);
-    std::vector<Rounds> journaled(all.size());
-    journaled[indexOf("TASTO", "drill")] = m.journaledPeak;
-    table.row("journaled, MB", 2, journaled);
+    // Beside the drill's column, as the tutor's own peak is.
+    auto inDrillColumn = [&](const Rounds& rounds) {
+        std::vector<Rounds> column(all.size());
+        column[indexOf("TASTO", "drill")] = rounds;
+        return column;
+    };
+    table.row("journaled, MB", 2, inDrillColumn(m.journaledPeak));
+    table.row("journal prog, MB", 2, inDrillColumn(m.journalProgramPeak));
+    table.row("journal prog, ms", 1, inDrillColumn(m.journalProgramLife));
     table.row("heap allocs/key", 0, m.allocations);
     table.print();
     std::printf(
@@ -159,7 +170,9 @@ void printFigures(const Measurements& m) {
         "until the menu waits; idle CPU: waiting on the menu; cold screen: the first\n"
         "screen from a fresh copy of the program's file written to the disk and dropped\n"
         "from the page cache (its shared libraries stay cached); journaled: the peak of\n"
-        "a whole drill, results shown and the journal written, back at the menu; heap\n"
+        "the tutor's process over a whole drill, results shown and the journal written,\n"
+        "back at the menu; journal prog: the peak and life of the journal's program the\n"
+        "tutor started to write that drill, a process of its own the machine pays for; heap\n"
         "allocations: one run with a counter preloaded, keys %d-%d, the range over\n"
         "those keys.\n\n",
         steadyFrom, keysPerRound);

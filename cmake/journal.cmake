@@ -1,12 +1,18 @@
 # The journal of progress and `tasto stats`: a library of its own on SQLite, which the
-# terminal program and the tests link and the program's core does without. The browser
-# edition builds SQLite from its amalgamation (tools/ensure-deps.sh web fetches it) into a
-# module of its own, which the page loads only when the journal is first needed.
-# The terminal edition loads the machine's SQLite at its first use
+# program's core does without. The browser edition builds SQLite from its amalgamation
+# (tools/ensure-deps.sh web fetches it) into a module of its own, which the page loads
+# only when the journal is first needed.
+# The terminal edition has a program of its own for the journal, tasto-journal, which
+# `tasto stats` becomes and the tutor starts to write each exercise's record
+# (src/journal/journal_program.h): the tutor links only its side of that, so that neither
+# SQLite, nor the report, nor the C++ streams the report writes with come into its file or
+# its memory. That program loads the machine's SQLite at its first use
 # (src/journal/sqlite_library.cpp), so it wants only the library's header here.
 file(GLOB TASTO_JOURNAL_SOURCES CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/src/journal/*.cpp)
+list(FILTER TASTO_JOURNAL_SOURCES EXCLUDE REGEX "/journal_main\\.cpp$")
 if(EMSCRIPTEN)
-  list(FILTER TASTO_JOURNAL_SOURCES EXCLUDE REGEX "/sqlite_library\\.cpp$")
+  list(FILTER TASTO_JOURNAL_SOURCES EXCLUDE REGEX
+    "/(sqlite_library|journal_program|program_journal|short_process)\\.cpp$")
 endif()
 add_library(tasto_journal STATIC ${TASTO_JOURNAL_SOURCES})
 
@@ -15,6 +21,22 @@ if(NOT EMSCRIPTEN)
   target_include_directories(tasto_journal PUBLIC ${SQLite3_INCLUDE_DIRS})
   target_link_libraries(tasto_journal PUBLIC tasto_core)
   target_link_libraries(tasto PRIVATE tasto_journal)
+
+  # Installed where a program's private helpers go, and found by the tutor from its own
+  # place, as the texts are; in the build tree beside build/tasto.
+  set(TASTO_JOURNAL_PROGRAM_INSTALL_DIR "${CMAKE_INSTALL_LIBEXECDIR}/tasto")
+  file(RELATIVE_PATH TASTO_JOURNAL_PROGRAM_FROM_TUTOR "${CMAKE_INSTALL_FULL_BINDIR}"
+    "${CMAKE_INSTALL_FULL_LIBEXECDIR}/tasto")
+  file(REAL_PATH "${CMAKE_BINARY_DIR}" journal_build_program_dir)
+  target_compile_definitions(tasto_journal PRIVATE
+    TASTO_JOURNAL_PROGRAM_FROM_TUTOR="${TASTO_JOURNAL_PROGRAM_FROM_TUTOR}"
+    TASTO_BUILD_PROGRAM_DIR="${journal_build_program_dir}")
+  add_executable(tasto-journal ${CMAKE_SOURCE_DIR}/src/journal/journal_main.cpp)
+  target_link_libraries(tasto-journal PRIVATE tasto_journal)
+  set_target_properties(tasto-journal PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR})
+  # Whatever builds the tutor builds the program it runs.
+  add_dependencies(tasto tasto-journal)
+  install(TARGETS tasto-journal RUNTIME DESTINATION ${TASTO_JOURNAL_PROGRAM_INSTALL_DIR})
   return()
 endif()
 

@@ -12,8 +12,8 @@
 
 #include "i18n/messages.h"
 #include "journal/journal_location.h"
-#include "journal/sqlite_journal.h"
-#include "journal/stats_command.h"
+#include "journal/journal_program.h"
+#include "journal/program_journal.h"
 #include "password/password_file.h"
 #include "platform/key_taking_clock.h"
 #include "platform/own_directory.h"
@@ -162,11 +162,16 @@ int showVersion(Arguments) {
     return print("tasto " TASTO_VERSION "\n");
 }
 
+// The journal's own program, beside this one, holds SQLite and the report.
+std::string journalProgram() {
+    return tasto::journalProgramPath(tasto::PosixFiles::ofRunningProgram(startedAs).programPath());
+}
+
 int showStats(Arguments rest) {
     using namespace tasto;
     std::string texts =
         preparedTextsDirectory(PosixFiles::ofRunningProgram(startedAs).programPath());
-    return runStatsCommand(std::vector<std::string>(rest.begin(), rest.end()), texts);
+    return runStatsProgram(journalProgram(), texts, rest);
 }
 
 int createPasswordFile(Arguments) {
@@ -186,7 +191,7 @@ int createPasswordFile(Arguments) {
 
 int runProgram() {
     using namespace tasto;
-    std::unique_ptr<SqliteJournal> journal = journalOfTheEnvironment();
+    std::unique_ptr<ProgramJournal> journal = journalOfTheEnvironment(journalProgram());
     ProgramEnd end;
     try {
         SystemClock systemClock;

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <set>
+#include <sstream>
 #include <string>
 
 #include "e2e/build_install.h"
@@ -51,9 +52,9 @@ TEST(Install, PutsTheManualAndTheMenuEntryInPlaceAndUninstallTakesExactlyThatAwa
     ASSERT_EQ(install.status, 0) << install.log;
     std::set<std::string> installed = filesUnder(prefix);
     for (const char* expected :
-         {"bin/tasto", "share/man/man1/tasto.1", "share/applications/tasto.desktop",
-          "share/icons/hicolor/scalable/apps/tasto.svg", "share/tasto/texts/ta001.txt",
-          "share/tasto/texts/ta132.txt"})
+         {"bin/tasto", "libexec/tasto/tasto-journal", "share/man/man1/tasto.1",
+          "share/applications/tasto.desktop", "share/icons/hicolor/scalable/apps/tasto.svg",
+          "share/tasto/texts/ta001.txt", "share/tasto/texts/ta132.txt"})
         EXPECT_TRUE(installed.contains(expected)) << expected;
 
     ASSERT_EQ(run(std::string(TASTO_CMAKE_COMMAND) + " -DMANIFEST=" + install.manifest.string() +
@@ -65,9 +66,36 @@ TEST(Install, PutsTheManualAndTheMenuEntryInPlaceAndUninstallTakesExactlyThatAwa
     // The program's own directories go; the shared ones the install made may stay, as
     // other programs' files go into them.
     for (const std::string& directory : directoriesUnder(prefix))
-        EXPECT_FALSE(directory.starts_with("share/tasto")) << directory;
+        EXPECT_FALSE(directory.starts_with("share/tasto") || directory.starts_with("libexec/tasto"))
+            << directory;
     for (const std::string& directory : directoriesBefore)
         EXPECT_TRUE(fs::is_directory(prefix / directory)) << directory;
+}
+
+// The installed tutor keeps its journal through the journal's program where the install put
+// it, and `tasto stats` reads it back from there.
+TEST(Install, AnInstalledTutorRecordsAnExerciseThatStatsReadsBack) {
+    TempDirectory root("tasto-install-journal");
+    const fs::path prefix = root.path() / "prefix";
+    BuildInstall install = installBuild(prefix, root.path());
+    ASSERT_EQ(install.status, 0) << install.log;
+    WorkingDirectory dir;
+    const fs::path journal = dir.path() / "dnevnik.sqlite3";
+    PtyOptions options;
+    options.program = prefix / "bin" / "tasto";
+    options.environment = {"TASTO_JOURNAL=" + journal.string()};
+    PtySession tutor(dir.path(), options);
+    practiseOneDrill(tutor);
+    EXPECT_EQ(tutor.output().find("not recorded"), std::string::npos);
+
+    const fs::path csv = root.path() / "stats.csv";
+    ASSERT_EQ(run("TASTO_JOURNAL=" + journal.string() + " " + (prefix / "bin" / "tasto").string() +
+                      " stats --csv",
+                  csv),
+              0);
+    std::ostringstream rows;
+    rows << std::ifstream(csv).rdbuf();
+    EXPECT_NE(rows.str().find(",drill,Samo mala slova,35,35,0,"), std::string::npos) << rows.str();
 }
 
 // Started from a desktop's menu, the program works in the user's own directory of it, which

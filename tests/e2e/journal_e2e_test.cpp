@@ -1,6 +1,8 @@
-// The journal of the built program: made where a user's data lives, for the owner alone,
-// read back by `tasto stats`; a file it must not write left as it was and said so below
-// the last screen; nothing made when it is off.
+// The journal of the built program, written by its own program: made where a user's data
+// lives, for the owner alone, read back by `tasto stats`; a file it must not write left as
+// it was and said so below the last screen; a lock held by another program waited out
+// without keeping the learner waiting; nothing made when it is off, and a clear word when
+// the journal's program is missing.
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,36 +12,20 @@
 #include <cstdio>
 #include <fstream>
 #include <iterator>
+#include <memory>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "e2e/tasto_screens.h"
+#include "journal/sqlite_database.h"
 
 namespace tasto::test {
 namespace {
 
 namespace fs = std::filesystem;
-
-// From the title screen through a lowercase drill typed back as dealt, its results, and
-// the way out of the program.
-void practiseOneDrill(PtySession& run) {
-    ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
-    run.send("\r");
-    ASSERT_TRUE(run.waitUntil(mainMenuShown));
-    ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
-    const std::string dealt = dealtLine(run);
-    run.send(dealt);
-    ASSERT_TRUE(
-        run.waitUntil([](const VtermScreen& s) { return s.shows("Broj grešaka:      0"); }));
-    run.send("n");
-    ASSERT_TRUE(run.waitUntil(mainMenuShown));
-    run.send("i");
-    ASSERT_TRUE(run.waitUntil(closingScreenShown));
-    run.send("x");
-    ASSERT_TRUE(exitedWith(run.waitForExit(), 0));
-}
 
 PtyOptions withEnvironment(std::vector<std::string> settings) {
     PtyOptions options;
@@ -54,8 +40,9 @@ unsigned modeOf(const fs::path& path) {
 }
 
 // What `tasto stats` with the arguments writes on standard output, the journal named.
-std::string statsOutput(const std::string& arguments, const std::string& environment) {
-    std::string command = environment + " " + TASTO_BINARY + " stats " + arguments;
+std::string statsOutput(const std::string& arguments, const std::string& environment,
+                        const std::string& program = TASTO_BINARY) {
+    std::string command = environment + " " + program + " stats " + arguments;
     std::FILE* pipe = ::popen(command.c_str(), "r");
     std::string out;
     char buffer[4096];
@@ -137,6 +124,101 @@ TEST(JournalEndToEnd, AKeyTypedDuringTheErrorSignalKeepsTheTimeItCame) {
     }
     EXPECT_GE(ms, 140) << csv;
     EXPECT_LT(ms, 380) << "the signal's time was counted: " << csv;
+}
+
+// The rows of the journal, as `tasto stats --csv` lists them below its header.
+long exercisesIn(const fs::path& journal) {
+    std::string csv = statsOutput("--csv", "TASTO_JOURNAL=" + journal.string());
+    return std::count(csv.begin(), csv.end(), '\n') - 1;
+}
+
+// Another program holds the journal's write lock, as a second window in a long transaction
+// or a backup would.
+struct HeldLock {
+    explicit HeldLock(const fs::path& path)
+        : other(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1))),
+          held(std::make_unique<WriteTransaction>(other)) {}
+    void release() { held.reset(); }
+    Database other;
+    std::unique_ptr<WriteTransaction> held;
+};
+
+// A first drill makes the journal, then another program takes its lock before a second
+// drill ends.
+void secondDrillUnderALock(PtySession& run, std::optional<HeldLock>& lock,
+                           const fs::path& journal) {
+    ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    ASSERT_NO_FATAL_FAILURE(typeDrillToItsResults(run));
+    run.send("n");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    ASSERT_EQ(exercisesIn(journal), 1);
+    lock.emplace(journal);
+    ASSERT_NO_FATAL_FAILURE(typeDrillToItsResults(run));
+}
+
+TEST(JournalEndToEnd, AnExerciseThatFindsTheJournalLockedIsWrittenOnceTheLockGoes) {
+    WorkingDirectory dir;
+    const fs::path journal = dir.path() / "dnevnik.sqlite3";
+    PtySession run(dir.path(), withEnvironment({"TASTO_JOURNAL=" + journal.string()}));
+    std::optional<HeldLock> lock;
+    ASSERT_NO_FATAL_FAILURE(secondDrillUnderALock(run, lock, journal));
+    EXPECT_EQ(exercisesIn(journal), 1);
+    lock.reset();
+    // Written while the program waits for the answer to its question.
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(3);
+    while (exercisesIn(journal) < 2 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(exercisesIn(journal), 2);
+    ASSERT_NO_FATAL_FAILURE(leaveFromResults(run));
+    EXPECT_EQ(run.output().find("not recorded"), std::string::npos);
+}
+
+TEST(JournalEndToEnd, ALockHeldPastTheEndLosesTheExerciseAndSaysSo) {
+    WorkingDirectory dir;
+    const fs::path journal = dir.path() / "dnevnik.sqlite3";
+    PtySession run(dir.path(), withEnvironment({"TASTO_JOURNAL=" + journal.string()}));
+    std::optional<HeldLock> lock;
+    ASSERT_NO_FATAL_FAILURE(secondDrillUnderALock(run, lock, journal));
+    ASSERT_NO_FATAL_FAILURE(leaveFromResults(run));
+    std::string said = "tasto: 1 exercise was not recorded: the journal " + journal.string() +
+                       " was kept locked by another program for more than 1000 ms";
+    std::size_t at = run.output().rfind(said);
+    ASSERT_NE(at, std::string::npos) << run.output().substr(run.output().size() - 300);
+    EXPECT_EQ(run.output().substr(at + said.size()), "\r\n");
+    lock.reset();
+    EXPECT_EQ(exercisesIn(journal), 1);
+}
+
+// A tutor whose journal's program is not where an install puts it goes on with practice
+// and says why nothing was kept; `tasto stats` says what it cannot run.
+TEST(JournalEndToEnd, WithoutItsProgramTheJournalSaysWhatIsMissing) {
+    WorkingDirectory dir;
+    const fs::path bin = dir.path() / "prefix" / "bin";
+    fs::create_directories(bin);
+    fs::copy_file(TASTO_BINARY, bin / "tasto");
+    const fs::path journal = dir.path() / "dnevnik.sqlite3";
+    PtyOptions options = withEnvironment({"TASTO_JOURNAL=" + journal.string()});
+    options.program = bin / "tasto";
+    PtySession run(dir.path(), options);
+    practiseOneDrill(run);
+    const std::string program = (bin / "../libexec/tasto/tasto-journal").string();
+    std::string said = "tasto: 1 exercise was not recorded: the journal " + journal.string() +
+                       " cannot be opened (its program " + program +
+                       " cannot be started: No such file or directory)";
+    EXPECT_NE(run.output().rfind(said), std::string::npos)
+        << run.output().substr(run.output().size() - 300);
+    EXPECT_FALSE(fs::exists(journal));
+
+    std::string command = (bin / "tasto").string() + " stats 2>&1";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    char buffer[512] = {};
+    std::size_t n = std::fread(buffer, 1, sizeof buffer - 1, pipe);
+    int status = ::pclose(pipe);
+    EXPECT_EQ(std::string(buffer, n),
+              "tasto stats: cannot run " + program + ": No such file or directory\n");
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 1);
 }
 
 TEST(JournalEndToEnd, OffMakesNothing) {

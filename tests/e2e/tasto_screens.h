@@ -64,4 +64,33 @@ inline std::string dealtLine(PtySession& run) {
     return dealt;
 }
 
+// From the start prompt of the lowercase drill through its line typed back as dealt to its
+// results.
+inline void typeDrillToItsResults(PtySession& run) {
+    ASSERT_NO_FATAL_FAILURE(startLowercaseDrill(run));
+    run.send(dealtLine(run));
+    ASSERT_TRUE(
+        run.waitUntil([](const VtermScreen& s) { return s.shows("Broj grešaka:      0"); }));
+}
+
+// From an exercise's results, not going on, back to the menu and out of the program.
+inline void leaveFromResults(PtySession& run) {
+    run.send("n");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    run.send("i");
+    ASSERT_TRUE(run.waitUntil(closingScreenShown));
+    run.send("x");
+    ASSERT_TRUE(exitedWith(run.waitForExit(), 0));
+}
+
+// From the title screen through a lowercase drill typed back as dealt, its results, and
+// the way out of the program.
+inline void practiseOneDrill(PtySession& run) {
+    ASSERT_TRUE(run.waitUntil(titleShown)) << run.output();
+    run.send("\r");
+    ASSERT_TRUE(run.waitUntil(mainMenuShown));
+    ASSERT_NO_FATAL_FAILURE(typeDrillToItsResults(run));
+    ASSERT_NO_FATAL_FAILURE(leaveFromResults(run));
+}
+
 }  // namespace tasto::test

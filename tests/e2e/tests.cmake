@@ -12,7 +12,8 @@ add_dependencies(tasto_pty_harness tasto)
 
 file(GLOB TASTO_E2E_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/e2e/*_test.cpp)
 add_executable(tasto_e2e_tests ${TASTO_E2E_SOURCES})
-target_link_libraries(tasto_e2e_tests PRIVATE tasto_pty_harness GTest::gtest_main)
+# The journal's tests hold its lock as another program would.
+target_link_libraries(tasto_e2e_tests PRIVATE tasto_pty_harness tasto_journal GTest::gtest_main)
 target_compile_definitions(tasto_e2e_tests PRIVATE TASTO_VERSION="${PROJECT_VERSION}")
 # The install test installs this build, as `make install` does.
 target_compile_definitions(tasto_e2e_tests PRIVATE
