@@ -161,7 +161,7 @@ void useWriteAheadLog(Database& journal, std::chrono::milliseconds busyTimeout) 
 }  // namespace
 
 Database openJournalForWriting(const JournalLocation& location, const JournalSchema& schema,
-                               std::chrono::milliseconds busyTimeout) {
+                               std::chrono::milliseconds busyTimeout, bool checkedBefore) {
     FileFacts facts = lookAtFile(location.path);
     if (!facts.exists) {
         createJournalFile(location);
@@ -172,7 +172,7 @@ Database openJournalForWriting(const JournalLocation& location, const JournalSch
     // Everything is looked at before anything is written: closing the connection after a
     // refusal takes away the log it made.
     JournalLook look = lookAtJournal(journal, schema);
-    if (look.shape != JournalShape::empty) checkJournalIntact(journal);
+    if (look.shape != JournalShape::empty && !checkedBefore) checkJournalIntact(journal);
     if (look.shape == JournalShape::current) checkJournalTables(journal, schema);
     // Before the switch to the write-ahead log, so that a migration that fails leaves an
     // older journal exactly as it was.

@@ -24,7 +24,10 @@ struct JournalLocation {
 // file it may not write, an empty file it did not make (not 0600, not the user's, not of
 // one name), a link to another user's file or anything but a regular file throws before
 // anything is written to it or made beside it; an older journal is migrated.
+// `checkedBefore` spares a journal this run has already written to the check of every page
+// (PRAGMA quick_check), which reads the whole file: a program that opens it afresh for each
+// record would otherwise pay that each time, not once a run.
 Database openJournalForWriting(const JournalLocation& location, const JournalSchema& schema,
-                               std::chrono::milliseconds busyTimeout);
+                               std::chrono::milliseconds busyTimeout, bool checkedBefore = false);
 
 }  // namespace tasto

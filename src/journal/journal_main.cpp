@@ -48,7 +48,7 @@ RecordAnswer write(const RecordRequest& request) {
         return {JournalError{JournalFault::failed, "the tutor's record did not arrive whole"}};
     try {
         JournalWriter(request.location)
-            .write(*exercise, journalTimes(request.finished), request.wait);
+            .write(*exercise, journalTimes(request.finished), request.wait, request.checkedBefore);
         return {};
     } catch (const JournalError& error) {
         return {error};

@@ -43,15 +43,18 @@ std::vector<std::string> recordArguments(const RecordRequest& request) {
     using std::chrono::duration_cast;
     using std::chrono::milliseconds;
     return {
-        std::string(recordWord), request.location.path,
+        std::string(recordWord),
+        request.location.path,
         request.location.makeDirectories ? "made" : "named",
         std::to_string(duration_cast<milliseconds>(request.finished.time_since_epoch()).count()),
-        std::to_string(request.wait.count())};
+        std::to_string(request.wait.count()),
+        request.checkedBefore ? "checked" : "unchecked"};
 }
 
 std::optional<RecordRequest> readRecordArguments(std::span<const std::string> words) {
-    if (words.size() != 5 || words[0] != recordWord || words[1].empty() ||
-        (words[2] != "made" && words[2] != "named"))
+    if (words.size() != 6 || words[0] != recordWord || words[1].empty() ||
+        (words[2] != "made" && words[2] != "named") ||
+        (words[5] != "checked" && words[5] != "unchecked"))
         return std::nullopt;
     std::optional<int64_t> finished = numberIn<int64_t>(words[3]);
     std::optional<int64_t> wait = numberIn<int64_t>(words[4]);
@@ -60,6 +63,7 @@ std::optional<RecordRequest> readRecordArguments(std::span<const std::string> wo
     request.location = {words[1], words[2] == "made"};
     request.finished = std::chrono::system_clock::time_point(std::chrono::milliseconds(*finished));
     request.wait = std::chrono::milliseconds(*wait);
+    request.checkedBefore = words[5] == "checked";
     return request;
 }
 

@@ -31,6 +31,9 @@ struct RecordRequest {
     std::chrono::system_clock::time_point finished;
     // How long the write may wait for another program's lock.
     std::chrono::milliseconds wait{0};
+    // Whether this run of the tutor has written to the journal already, which checked it
+    // whole then (journal_file.h).
+    bool checkedBefore = false;
 };
 
 // The words after the program's name, and back; nullopt for words not made so.

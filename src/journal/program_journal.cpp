@@ -35,8 +35,9 @@ void ProgramJournal::write(const KeptExercise& kept, std::chrono::milliseconds w
     const std::string its = "its program " + program_;
     if (program_.empty())
         throw JournalError{JournalFault::cannotOpen, "its program is not to be found"};
-    ShortRun run = runShortProcess(program_, recordArguments({location(), kept.finished, wait}),
-                                   kept.record, wait + answerTime_);
+    ShortRun run =
+        runShortProcess(program_, recordArguments({location(), kept.finished, wait, written_}),
+                        kept.record, wait + answerTime_);
     if (run.startError)
         throw JournalError{JournalFault::cannotOpen,
                            its + " cannot be started: " + std::strerror(run.startError)};
@@ -51,6 +52,11 @@ void ProgramJournal::write(const KeptExercise& kept, std::chrono::milliseconds w
     if (!answer)
         throw JournalError{JournalFault::failed, its + " answered " + firstLine(run.output)};
     if (answer->failure) throw *answer->failure;
+    written_ = true;
+}
+
+void ProgramJournal::forgetOpened() {
+    written_ = false;
 }
 
 std::unique_ptr<ProgramJournal> journalOfTheEnvironment(const std::string& program) {

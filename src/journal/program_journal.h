@@ -22,9 +22,13 @@ public:
 
 private:
     void write(const KeptExercise& kept, std::chrono::milliseconds wait) override;
+    void forgetOpened() override;
 
     std::string program_;
     std::chrono::milliseconds answerTime_;
+    // Set once a record is written, as a connection kept open would be: the journal was
+    // checked whole then, and the next records need not check it again.
+    bool written_ = false;
 };
 
 // The journal the environment names (journal_location.h), written by `program`; null when

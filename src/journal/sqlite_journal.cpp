@@ -21,10 +21,10 @@ JournalWriter::JournalWriter(JournalLocation location) : location_(std::move(loc
 JournalWriter::~JournalWriter() = default;
 
 void JournalWriter::write(const ExerciseRecord& exercise, const JournalTimes& finished,
-                          std::chrono::milliseconds wait) {
+                          std::chrono::milliseconds wait, bool checkedBefore) {
     if (!connection_)
-        connection_ =
-            std::make_unique<Connection>(openJournalForWriting(location_, journalSchema(), wait));
+        connection_ = std::make_unique<Connection>(
+            openJournalForWriting(location_, journalSchema(), wait, checkedBefore));
     connection_->database.setBusyTimeout(wait);
     connection_->insert.add(exercise, finished);
 }

@@ -19,10 +19,10 @@ public:
     explicit JournalWriter(JournalLocation location);
     ~JournalWriter();
 
-    // Opens the journal at the first write (journal_file.h) and keeps it open; throws
-    // JournalError with nothing written.
+    // Opens the journal at the first write (journal_file.h; `checkedBefore` as there) and
+    // keeps it open; throws JournalError with nothing written.
     void write(const ExerciseRecord& exercise, const JournalTimes& finished,
-               std::chrono::milliseconds wait);
+               std::chrono::milliseconds wait, bool checkedBefore = false);
     // Closes the journal, as after a failed write, which leaves the file as it was since
     // nothing was committed.
     void close();

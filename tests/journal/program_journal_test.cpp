@@ -13,6 +13,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "journal/sqlite_journal.h"
 #include "journal_fixtures.h"
 
 namespace tasto {
@@ -97,6 +98,27 @@ TEST(ProgramJournal, TriesTheProgramAgainAfterAFailureThatMayPass) {
     journal.record(test::sampleDrill());
     std::string said = journal.report();
     EXPECT_NE(said.find("tasto: 1 exercise was not recorded"), std::string::npos) << said;
+}
+
+// The first record of a run has the journal checked whole, as the tutor's first write
+// always did, though each record is a program of its own: a damaged page in an old row,
+// which no new row goes near, is found, and the file is left as it was.
+TEST(ProgramJournal, TheFirstRecordOfARunFindsAJournalDamagedAnywhere) {
+    test::TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    {
+        SqliteJournal earlier({path, false});
+        for (int i = 0; i < 300; ++i) earlier.record(test::sampleDrill());
+    }
+    std::string bytes = test::fileBytes(path);
+    bytes.replace(4096 * 3, 4096, std::string(4096, '\x5a'));
+    test::writeBytes(path, bytes);
+    ProgramJournal journal(TASTO_JOURNAL_PROGRAM, {path, false});
+    journal.record(test::sampleDrill());
+    EXPECT_EQ(journal.report(), "tasto: 1 exercise was not recorded: the journal " + path +
+                                    " is damaged (Page 4: btreeInitPage() returns error code 11); "
+                                    "it is left as it was");
+    EXPECT_TRUE(test::fileBytes(path) == bytes);
 }
 
 }  // namespace
