@@ -24,7 +24,7 @@ std::string selection(Database& journal, const ExerciseFilter& filter) {
         }
         sql += ")";
     }
-    return sql + " ORDER BY id";
+    return sql;
 }
 
 std::optional<int64_t> optionalInteger(const Statement& row, int column) {
@@ -58,13 +58,21 @@ std::optional<std::string> unreadable(const Statement& row, PairsRead pairsRead,
     return std::nullopt;
 }
 
-// Every row the filter lets through, or the latest `latest` of them.
-void visitRows(Database& journal, const ExerciseFilter& filter, std::optional<int64_t> latest,
-               PairsRead pairsRead, const std::function<void(const JournalExercise&)>& visit,
+// Every row the filter lets through in the order they were recorded, or those of `ids` in
+// the order they finished.
+void visitRows(Database& journal, const ExerciseFilter& filter,
+               std::optional<std::span<const int64_t>> ids, PairsRead pairsRead,
+               const std::function<void(const JournalExercise&)>& visit,
                const std::function<void(const SkippedRow&)>& skipped) {
     std::string sql = selection(journal, filter);
-    if (latest)
-        sql = "SELECT * FROM (" + sql + " DESC LIMIT " + std::to_string(*latest) + ") ORDER BY id";
+    if (ids) {
+        sql += " AND id IN (";
+        for (std::size_t i = 0; i < ids->size(); ++i)
+            sql += (i ? ", " : "") + std::to_string((*ids)[i]);
+        sql += ") ORDER BY finished_utc, id";
+    } else {
+        sql += " ORDER BY id";
+    }
     Statement rows = journal.prepare(sql);
     if (filter.since) rows.bind(1, *filter.since);
     StoredCharacters storedCharacters;
@@ -99,9 +107,10 @@ void forEachExercise(Database& journal, const ExerciseFilter& filter, PairsRead 
     visitRows(journal, filter, std::nullopt, pairs, visit, skipped);
 }
 
-void forEachLatestExercise(Database& journal, const ExerciseFilter& filter, int64_t count,
-                           const std::function<void(const JournalExercise&)>& visit) {
-    visitRows(journal, filter, count, PairsRead::checkedOnly, visit, {});
+void forEachExerciseOf(Database& journal, const ExerciseFilter& filter,
+                       std::span<const int64_t> ids,
+                       const std::function<void(const JournalExercise&)>& visit) {
+    visitRows(journal, filter, ids, PairsRead::checkedOnly, visit, {});
 }
 
 }  // namespace tasto

@@ -1,7 +1,9 @@
 #pragma once
 // Reading the exercises of a journal back, one at a time and in the order they were
-// recorded, narrowed by date and kind as `tasto stats` asks. A journal of version 1 is
-// read as it is, never migrated: its rows come with what they lack marked so.
+// recorded, narrowed by date and kind as `tasto stats` asks. That is the order they
+// finished in, but for exercises merged from another journal, which come after the
+// journal's own: a reader after the latest compares when they finished. A journal of
+// version 1 is read as it is, never migrated: its rows come with what they lack marked so.
 
 #include <cstdint>
 #include <functional>
@@ -73,9 +75,10 @@ void forEachExercise(Database& journal, const ExerciseFilter& filter, PairsRead 
                      const std::function<void(const JournalExercise&)>& visit,
                      const std::function<void(const SkippedRow&)>& skipped = {});
 
-// The same for the latest `count` of them only, in the order they were recorded, their
-// pairs checked only.
-void forEachLatestExercise(Database& journal, const ExerciseFilter& filter, int64_t count,
-                           const std::function<void(const JournalExercise&)>& visit);
+// The same for the exercises of these rows only, in the order they finished (those that
+// finished at the same second in the order they were recorded), their pairs checked only.
+void forEachExerciseOf(Database& journal, const ExerciseFilter& filter,
+                       std::span<const int64_t> ids,
+                       const std::function<void(const JournalExercise&)>& visit);
 
 }  // namespace tasto

@@ -38,6 +38,7 @@ constexpr std::size_t chartBars = 120;
 // What keeps the page within 2 MB whatever the journal holds: the latest exercises only,
 // each text of the journal cut, the longest lists cut.
 constexpr int64_t pageExercisesShown = 300;
+static_assert(pageExercisesShown <= latestRatesKept, "the summary keeps the latest shown");
 constexpr std::size_t pageTextColumns = 60;
 constexpr std::size_t pageListShown = 200;
 
@@ -456,7 +457,12 @@ void writeExercises(std::ostream& out, const JournalSummary& summary, Database& 
          {trLater("keys"), trLater("errors"), trLater("seconds"), trLater("kpm"), trLater("wpm")})
         out << "<th class=\"n\">" << escaped(tr(column)) << "</th>";
     out << "<th>" << escaped(tr("rating")) << "</th></tr>\n";
-    forEachLatestExercise(journal, filter, pageExercisesShown, [&](const JournalExercise& e) {
+    std::vector<int64_t> latest;
+    auto shown = std::min<std::size_t>(pageExercisesShown, summary.latestRates.size());
+    for (auto rate = summary.latestRates.end() - static_cast<std::ptrdiff_t>(shown);
+         rate != summary.latestRates.end(); ++rate)
+        latest.push_back(rate->id);
+    forEachExerciseOf(journal, filter, latest, [&](const JournalExercise& e) {
         out << "<tr><td>" << escaped(leadingColumns(shownText(e.finishedLocal), 16)) << "</td><td>"
             << escaped(tr(kindName(e.kind).shown)) << "</td><td>"
             << escaped(cutToColumns(shownText(e.detail), pageTextColumns))

@@ -19,6 +19,7 @@ namespace {
 // changes with every row.
 void keepResult(ExerciseResult& result, const JournalExercise& exercise) {
     result.id = exercise.id;
+    result.finishedUtc = exercise.finishedUtc;
     result.finishedLocal = exercise.finishedLocal;
     result.detail = exercise.detail;
     result.keysPerMinute = exercise.keysPerMinute;
@@ -134,11 +135,50 @@ bool mayBeBest(const JournalExercise& exercise) {
 }
 
 // Of two results at the same rate, the one with fewer errors is better, and of two with
-// as few the earlier stays: it reached that first.
+// as few the one that finished earlier stays: it reached that first. Rows come in the
+// order they were recorded, so of two that finished at the same second the one kept is the
+// one recorded first.
 bool betterThan(const JournalExercise& exercise, const ExerciseResult& best) {
     if (exercise.keysPerMinute != best.keysPerMinute)
         return exercise.keysPerMinute > best.keysPerMinute;
-    return exercise.errors.value_or(0) < best.errors.value_or(0);
+    if (exercise.errors.value_or(0) != best.errors.value_or(0))
+        return exercise.errors.value_or(0) < best.errors.value_or(0);
+    return exercise.finishedUtc < best.finishedUtc;
+}
+
+// Whether the exercise finished after the one kept, or at the same second: rows come in
+// the order they were recorded, and of two of one second the later recorded is the later.
+bool finishedNoEarlier(const JournalExercise& exercise, std::string_view keptUtc) {
+    return exercise.finishedUtc >= keptUtc;
+}
+
+// The latest latestRatesKept exercises in the order they finished. The rows come in that
+// order but for those merged from another journal, which go to their place, or nowhere
+// when they finished before every one kept. The room of the one that drops out is used
+// again for the one that comes in.
+void keepLatestRate(std::deque<ExerciseRate>& rates, const JournalExercise& exercise,
+                    int64_t keysRight, int64_t keysWrong) {
+    bool full = rates.size() == latestRatesKept;
+    if (full && !finishedNoEarlier(exercise, rates.front().finishedUtc)) return;
+    ExerciseRate rate;
+    if (full) {
+        rate = std::move(rates.front());
+        rates.pop_front();
+    }
+    rate.day = exercise.day();
+    rate.keysPerMinute = exercise.keysPerMinute;
+    rate.keysRight = keysRight;
+    rate.keysWrong = keysWrong;
+    rate.id = exercise.id;
+    rate.finishedUtc = exercise.finishedUtc;
+    if (rates.empty() || finishedNoEarlier(exercise, rates.back().finishedUtc)) {
+        rates.push_back(std::move(rate));
+        return;
+    }
+    auto place = std::upper_bound(
+        rates.begin(), rates.end(), exercise.finishedUtc,
+        [](std::string_view utc, const ExerciseRate& kept) { return utc < kept.finishedUtc; });
+    rates.insert(place, std::move(rate));
 }
 
 // What a bar is the average of: a sum, over how many.
@@ -247,14 +287,22 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter,
     JournalSummary summary;
     DayTable days;
     CharacterTable characters;
+    // When the first and the last of them finished, in UTC.
+    std::string firstUtc, lastUtc;
     TypedInsteadTable typedInstead;
     PairTable pairs;
     std::vector<std::optional<KindResults>> kinds(exerciseKindNames.size());
     forEachExercise(
         journal, filter, pairsRead,
         [&](const JournalExercise& exercise) {
-            if (summary.exercises++ == 0) summary.firstLocal = exercise.finishedLocal;
-            summary.lastLocal = exercise.finishedLocal;
+            if (summary.exercises++ == 0 || exercise.finishedUtc < firstUtc) {
+                firstUtc = exercise.finishedUtc;
+                summary.firstLocal = exercise.finishedLocal;
+            }
+            if (finishedNoEarlier(exercise, lastUtc)) {
+                lastUtc = exercise.finishedUtc;
+                summary.lastLocal = exercise.finishedLocal;
+            }
             // A damaged row's negative duration counts as no practice, not as time taken back.
             const int64_t seconds = std::max<int64_t>(exercise.durationSeconds, 0);
             if (!summary.secondsCapped)
@@ -271,16 +319,15 @@ JournalSummary summariseJournal(Database& journal, const ExerciseFilter& filter,
             addSaturating(day.seconds, seconds);
             addSaturating(day.keysRight, keysRight);
             addSaturating(day.keysWrong, keysWrong);
-            summary.latestRates.push_back(
-                {std::string(exercise.day()), exercise.keysPerMinute, keysRight, keysWrong});
-            if (summary.latestRates.size() > latestRatesKept) summary.latestRates.pop_front();
+            keepLatestRate(summary.latestRates, exercise, keysRight, keysWrong);
 
             auto& kind = kinds[static_cast<std::size_t>(exercise.kind)];
             if (!kind) kind = KindResults{exercise.kind, 0, {}, {}};
             if (mayBeBest(exercise) && (!kind->best || betterThan(exercise, *kind->best)))
                 keepResult(kind->best ? *kind->best : kind->best.emplace(), exercise);
             ++kind->count;
-            keepResult(kind->latest, exercise);
+            if (finishedNoEarlier(exercise, kind->latest.finishedUtc))
+                keepResult(kind->latest, exercise);
 
             if (exercise.pairs)
                 for (const StoredPair& pair : *exercise.pairs) pairs.add(pair);

@@ -18,6 +18,8 @@ namespace tasto {
 
 struct ExerciseResult {
     int64_t id = 0;
+    // Which of two results came first, whichever was recorded first.
+    std::string finishedUtc;
     std::string finishedLocal;
     std::string detail;
     int64_t keysPerMinute = 0;
@@ -30,9 +32,10 @@ struct KindResults {
     ExerciseKind kind;
     int64_t count = 0;
     // The highest keys per minute not rated "Previše grešaka !", the fewer errors on a tie,
-    // the earlier on a tie; none where every result was rated so. The speed test has no
-    // rating: its fastest.
+    // the one that finished earlier on a tie; none where every result was rated so. The
+    // speed test has no rating: its fastest.
     std::optional<ExerciseResult> best;
+    // The one that finished last.
     ExerciseResult latest;
 };
 
@@ -77,6 +80,8 @@ struct ExerciseRate {
     int64_t keysPerMinute;
     int64_t keysRight = 0;
     int64_t keysWrong = 0;
+    int64_t id = 0;
+    std::string finishedUtc = {};
 };
 
 struct JournalSummary {
@@ -84,11 +89,13 @@ struct JournalSummary {
     int64_t seconds = 0;
     // The durations added up past the largest number: `seconds` is the largest.
     bool secondsCapped = false;
+    // When the exercise that finished first finished, and the one that finished last.
     std::string firstLocal;
     std::string lastLocal;
     // Every day with an exercise, in the order of their text, wherever its rows are.
     std::vector<DayRate> days;
-    // The latest exercises, at most latestRatesKept of them.
+    // The exercises that finished last, at most latestRatesKept of them, in the order they
+    // finished (those of one second in the order they were recorded).
     std::deque<ExerciseRate> latestRates;
     // In the order of exerciseKindNames, only the kinds the journal holds.
     std::vector<KindResults> kinds;

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "journal/journal_file.h"
@@ -135,6 +136,41 @@ TEST(StatsCsvPairs, WritesEveryPairOfEveryExercise) {
     EXPECT_EQ(runStats({"--csv-pairs"}, old).out,
               "exercise_id,finished_local,kind,before,due,expected,typed_right,missed,"
               "ms_to_type_right\r\n");
+}
+
+// Exercises merged from another journal are recorded after the journal's own, yet the
+// report, its trend and the page's table take the latest to be those that finished last.
+TEST(StatsMerge, ExercisesThatFinishedEarlierStayEarlierWhenMergedIn) {
+    TempDirectory directory;
+    const std::time_t day = 86'400;
+    std::string own = directory.file("own.sqlite3");
+    test::writeJournal(own, {{firstMoment + 10 * day, test::drillAtRate(200)},
+                             {firstMoment + 11 * day, test::drillAtRate(210)}});
+    std::string older = directory.file("older.sqlite3");
+    test::writeJournal(older, {{firstMoment, test::drillAtRate(100)},
+                               {firstMoment + day, test::drillAtRate(110)}});
+    ASSERT_EQ(runStats({"--merge", older}, own).exitCode, 0);
+
+    test::StatsRun report = runStats({}, own);
+    ASSERT_EQ(report.exitCode, 0) << report.err;
+    for (const std::string& line : {
+             std::string("since 2026-12-20 (the latest on 2026-12-31)"),
+             std::string("  latest 2          205 kpm on average"),
+             std::string("  2 before them     105 kpm on average (+100)"),
+             std::string("    latest   210 kpm   35 wpm  5 errors    2026-12-31"),
+         })
+        EXPECT_NE(report.out.find(line), std::string::npos) << line << "\n" << report.out;
+
+    std::string page = directory.file("page.html");
+    ASSERT_EQ(runStats({"--html", page}, own).exitCode, 0);
+    std::string html = fileBytes(page);
+    std::size_t table = html.find("<table id=\"exercises\">");
+    ASSERT_NE(table, std::string::npos);
+    std::vector<std::size_t> rows;
+    for (const char* finished : {"2026-12-20", "2026-12-21", "2026-12-30", "2026-12-31"})
+        rows.push_back(html.find(std::string("<tr><td>") + finished, table));
+    EXPECT_NE(rows.front(), std::string::npos);
+    EXPECT_TRUE(std::is_sorted(rows.begin(), rows.end())) << html.substr(table);
 }
 
 TEST(StatsMerge, AddsEachExerciseOnceHoweverOftenJournalsAreMerged) {

@@ -29,6 +29,13 @@ inline void writeJournal(const std::string& path, const std::vector<Finished>& e
     for (next = 0; next < exercises.size(); ++next) journal.record(exercises[next].exercise);
 }
 
+// The sample drill at another rate, to tell exercises apart by it.
+inline ExerciseRecord drillAtRate(int64_t keysPerMinute) {
+    ExerciseRecord drill = sampleDrill();
+    drill.keysPerMinute = keysPerMinute;
+    return drill;
+}
+
 // A row as a crafted or foreign journal may hold it, whatever the program would write.
 struct CraftedRow {
     std::string finishedLocal = "2026-12-20T09:00:00+01:00";

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "stats_fixtures.h"
+
 namespace tasto {
 namespace {
 
@@ -53,6 +55,35 @@ TEST(WeakestCharacters, AreTheMissedAndTheClearlySlower) {
     summary.characters = {typed('a', 19, 0, 200), typed('h', 2, 0, 2000), typed('f', 3, 1, 100)};
     ASSERT_EQ(weakestCharacters(summary, 10).size(), 1u);
     EXPECT_EQ(weakestCharacters(summary, 10)[0].character, U'f');
+}
+
+// Of more exercises than are kept, the latest are those that finished last, in that order,
+// wherever one was recorded: one merged in after the others that finished before every one
+// kept stays out, and one that finished among them goes to its place.
+TEST(LatestRates, AreThoseThatFinishedLastInTheOrderTheyFinished) {
+    test::TempDirectory directory;
+    std::string path = directory.file("journal.sqlite3");
+    const std::time_t start = 1'797'753'600;
+    const int64_t recorded = latestRatesKept + 5;
+    std::vector<test::Finished> exercises;
+    for (int64_t i = 0; i < recorded; ++i)
+        exercises.push_back({start + 60 * i, test::drillAtRate(i)});
+    exercises.push_back({start - 60, test::drillAtRate(9999)});
+    exercises.push_back({start + 60 * 300 + 30, test::drillAtRate(7777)});
+    test::writeJournal(path, exercises);
+
+    Database journal = Database::open(path, Database::Access::readOnly, std::chrono::seconds(1));
+    JournalSummary summary = summariseJournal(journal, {});
+    std::vector<int64_t> rates;
+    for (const ExerciseRate& rate : summary.latestRates) rates.push_back(rate.keysPerMinute);
+    std::vector<int64_t> expected;
+    for (int64_t i = recorded + 1 - static_cast<int64_t>(latestRatesKept); i < recorded; ++i) {
+        expected.push_back(i);
+        if (i == 300) expected.push_back(7777);
+    }
+    EXPECT_EQ(rates, expected);
+    ASSERT_EQ(summary.kinds.size(), 1u);
+    EXPECT_EQ(summary.kinds[0].latest.keysPerMinute, recorded - 1);
 }
 
 TEST(RateSeries, TakesTheSmallestPeriodThatFits) {
