@@ -116,11 +116,14 @@ export class Screen {
     const line = this.rowElements[row];
     const start = row * columns;
     // The row takes the background of its first cell, so that where its cells' edges
-    // fall between device pixels, the pixel shared is blended with their own colour.
+    // fall between device pixels, the pixel shared is blended with their own colour; the
+    // screen takes the top row's, for the edges between rows where the layout cannot place
+    // them on device pixels (at 110 % and 90 %).
     const attribute = this.attributes[start];
     const background = attribute < 0 ? '' : `var(--k${(attribute >> 4) & 0x07})`;
     if (this.backgrounds[row] !== background) {
       line.style.background = background;
+      if (row === 0) this.element.style.background = background;
       this.backgrounds[row] = background;
     }
     let span = line.firstChild;

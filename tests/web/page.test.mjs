@@ -11,11 +11,14 @@ import {
 const site = siteForTests();
 
 // The menu's blank column 2 and row 2 are the scheme's blue from edge to edge: where a
-// row's or a cell's edge falls between device pixels nothing darker shows through. Its
-// rows are split into runs of cells in different places (frames, captions, items), and
-// each column stands in one place in all of them.
-test('no seam between rows or cells, columns in line, at 1920x993, 1280x720 at 125 % and 1366x768 at 150 %', async () => {
-  for (const [width, height, deviceScaleFactor] of [[1920, 993, 1], [1280, 720, 1.25], [1366, 768, 1.5]]) {
+// row's or a cell's edge falls between device pixels nothing darker shows through (a
+// level less of blue at most, where the edge blends with itself). Its rows are split into
+// runs of cells in different places (frames, captions, items), and each column stands in
+// one place in all of them.
+test('no seam between rows or cells, columns in line, at 1920x993, 1280x720 at 125 %, 1366x768 at 150 % and 1440x900 at 110 %', async () => {
+  const blue = (colour) => /^0,0,1(69|70)$/.test(colour);
+  for (const [width, height, deviceScaleFactor] of [
+    [1920, 993, 1], [1280, 720, 1.25], [1366, 768, 1.5], [1440, 900, 1.1]]) {
     const { context, page } = await site.visit({ width, height, deviceScaleFactor });
     await toMainMenu(page);
     const size = `${width}x${height} at ${deviceScaleFactor * 100} %`;
@@ -23,7 +26,8 @@ test('no seam between rows or cells, columns in line, at 1920x993, 1280x720 at 1
       ['down column 2', await pixelsDownColumn(page, 2, 2, 24)],
       ['along row 2', await pixelsAlongRow(page, 2, 2, 78)]]) {
       assert.ok(colours.length > 300, `${size}: ${colours.length} pixels ${line}`);
-      assert.deepEqual([...new Set(colours)], ['0,0,170'], `${size}, ${line}`);
+      assert.deepEqual([...new Set(colours)].filter((colour) => !blue(colour)), [],
+        `${size}, ${line}`);
     }
     for (const column of [2, 41, 79]) {
       const lefts = await columnLefts(page, column);
