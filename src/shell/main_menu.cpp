@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <string>
-#include <vector>
 
 #include "dos/character_classes.h"
 #include "drill/character_drill.h"
@@ -165,17 +164,18 @@ constexpr auto menuHotkeys = [] {
     return keys;
 }();
 
-// Each line stands for its hotkey across the inside of its box.
-const std::vector<KeySpot> menuSpots = [] {
-    std::vector<KeySpot> spots;
-    for (const MenuLine& line : menuLines) {
+// Each line stands for its hotkey across the inside of its box; a line outside every box
+// does not compile.
+constexpr auto menuSpots = [] {
+    std::array<KeySpot, menuLines.size()> spots{};
+    std::transform(menuLines.begin(), menuLines.end(), spots.begin(), [](const MenuLine& line) {
         const MenuBox& box =
             *std::find_if(menuBoxes.begin(), menuBoxes.end(), [&](const MenuBox& b) {
                 return b.left < line.column && line.column < b.right && b.top < line.row &&
                        line.row < b.bottom;
             });
-        spots.push_back({box.left + 1, line.row, box.right - box.left - 1, line.key});
-    }
+        return KeySpot{box.left + 1, line.row, box.right - box.left - 1, line.key};
+    });
     return spots;
 }();
 
