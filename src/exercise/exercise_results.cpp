@@ -65,7 +65,7 @@ bool askToContinue(TextView question) {
     writeCentred(23, question);
     writeCentred(25, "────────────────"_cp);
     parkCursor();
-    return askYesNo();
+    return askYesNo(yesNoSpots(centredColumn(question), 23, question));
 }
 
 }  // namespace tasto

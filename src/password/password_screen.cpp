@@ -70,7 +70,7 @@ void showPasswordScreen() {
     writeAtLeft(15, flow.state);
     useTextColour();
     writeAtLeft(17, flow.question);
-    bool wanted = askYesNo();
+    bool wanted = askYesNo(yesNoSpots(3, 17, flow.question));
     writeText(wanted ? "Da"_cp : "Ne"_cp);
 
     if (wanted) {

@@ -107,11 +107,6 @@ void drawSingleFrame(int left, int top, int right, int bottom) {
 
 namespace {
 
-// A text too long to centre (a long typed file name) starts at the left edge.
-int centredColumn(TextView text) {
-    return std::max(1, 40 - static_cast<int>(text.size() / 2));
-}
-
 // The keys a foot names, as it spells them, upper-cased.
 struct NamedKey {
     TextView name;
@@ -136,6 +131,11 @@ std::optional<uint8_t> keyNamed(TextView name) {
 
 }  // namespace
 
+// A text too long to centre (a long typed file name) starts at the left edge.
+int centredColumn(TextView text) {
+    return std::max(1, 40 - static_cast<int>(text.size() / 2));
+}
+
 void writeCentred(int row, TextView text) {
     moveCursor(centredColumn(text), row);
     writeText(text);
@@ -143,6 +143,13 @@ void writeCentred(int row, TextView text) {
 
 KeySpot centredSpot(int row, TextView text, uint8_t key) {
     return {centredColumn(text), row, static_cast<int>(text.size()), key};
+}
+
+std::vector<KeySpot> yesNoSpots(int column, int row, TextView question) {
+    std::size_t at = question.codes().find("[D/N]");
+    if (at == std::string_view::npos) return {};
+    int start = column + static_cast<int>(at);
+    return {{start, row, 2, 'D'}, {start + 3, row, 2, 'N'}};
 }
 
 std::vector<KeySpot> footSpots(TextView foot) {
@@ -223,8 +230,8 @@ void waitForEnter(std::span<const KeySpot> spots) {
     waitForKeyIn({key::enter}, spots);
 }
 
-bool askYesNo() {
-    return key::upperCase(waitForKeyIn({'D', 'd', 'N', 'n'})) == 'D';
+bool askYesNo(std::span<const KeySpot> spots) {
+    return key::upperCase(waitForKeyIn({'D', 'd', 'N', 'n'}, spots)) == 'D';
 }
 
 void warningSignal() {

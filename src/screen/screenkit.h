@@ -35,10 +35,15 @@ void cycleColourScheme();
 void drawDoubleFrame(int left, int top, int right, int bottom);
 void drawSingleFrame(int left, int top, int right, int bottom);
 void writeCentred(int row, TextView text);
+// The column writeCentred starts the text at.
+int centredColumn(TextView text);
 void writeAtLeft(int row, TextView text);
 void writeMenuItem(int column, int row, TextView text);
 // The whole of a line written centred on `row`, as a spot for `key`.
 KeySpot centredSpot(int row, TextView text, uint8_t key);
+// The letters of "[D/N]" in a question written from (column, row), each with its bracket:
+// spots for D and N.
+std::vector<KeySpot> yesNoSpots(int column, int row, TextView question);
 // The parts of a foot written centred on row 25 that name a key ("< Enter - kraj >",
 // "< ESC - izlaz >", "< SPACE - ... >"), each a spot for its key.
 std::vector<KeySpot> footSpots(TextView foot);
@@ -78,7 +83,7 @@ uint8_t readMenuKey(std::span<const uint8_t> hotkeys, std::span<const KeySpot> s
 uint8_t waitForKeyIn(std::initializer_list<uint8_t> accepted, std::span<const KeySpot> spots = {});
 void waitForEnter(std::span<const KeySpot> spots = {});
 // Reads codes until D or N in either case; true for D.
-bool askYesNo();
+bool askYesNo(std::span<const KeySpot> spots = {});
 
 void warningSignal();
 void errorSignal();

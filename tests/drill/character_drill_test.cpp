@@ -233,7 +233,8 @@ TEST(CharacterDrill, TheTerminalIsToldEachCharacterDueAndTheEndOfTyping) {
         }
         typeDealt(run, position, position);
     }
-    EXPECT_EQ(run.keyUses().back(), KeyUse{});
+    EXPECT_FALSE(run.keyUses().back().typing);
+    EXPECT_FALSE(run.keyUses().back().due);
     EXPECT_EQ(run.text(3, 17, 20), "Broj grešaka:      1");
 }
 

@@ -69,6 +69,8 @@ TEST(KeySpots, PagesTellThePartsOfTheirFootThatNameAKey) {
           "2: ► 2. Fraza : a d g i j", "3: ► 3. Fraza : g h i s č",
           "4: ► 4. Fraza : a d f g h i j k s"}},
         {"\ri", {"Enter: < Pritisnite bilo koju tipku za izlaz>"}},
+        {"\rs \x1b", {"D: [D", "N: N]"}},
+        {"\rl", {"D: [D", "N: N]"}},
     };
     for (const Case& c : cases) {
         Session run = Session::fresh();
