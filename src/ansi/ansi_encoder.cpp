@@ -1,10 +1,10 @@
 #include "ansi/ansi_encoder.h"
 
 #include <array>
-#include <charconv>
 #include <cstring>
 
 #include "dos/cp852.h"
+#include "dos/key_path.h"
 
 namespace tasto {
 
@@ -19,12 +19,6 @@ constexpr int mostRepeats = 4;
 
 int digitsOf(int value) {
     return value < 10 ? 1 : value < 100 ? 2 : 3;
-}
-
-void appendNumber(std::string& out, int value) {
-    char digits[12];
-    char* end = std::to_chars(digits, digits + sizeof digits, value).ptr;
-    out.append(digits, static_cast<std::size_t>(end - digits));
 }
 
 // The UTF-8 bytes of every code's glyph, all of them in the first plane.
@@ -52,11 +46,65 @@ constexpr std::array<Glyph, 256> glyphs = [] {
     return table;
 }();
 
-void appendGlyph(std::string& out, uint8_t code) {
-    out.append(glyphs[code].bytes, glyphs[code].length);
-}
-
 }  // namespace
+
+// The bytes of a frame as they are put together: a buffer on the stack, handed to the
+// caller's string whenever it fills and at the end. A frame of a key is a few dozen bytes,
+// each of them one store here instead of a call into the string's own code.
+class AnsiEncoder::Output {
+public:
+    explicit Output(std::string& out) : out_(out) {}
+    ~Output() { out_.append(bytes_.data(), used_); }
+    Output(const Output&) = delete;
+    Output& operator=(const Output&) = delete;
+
+    void put(char byte) {
+        makeRoom(1);
+        bytes_[used_++] = byte;
+    }
+    // At most the buffer's size.
+    void put(std::string_view text) {
+        makeRoom(text.size());
+        std::memcpy(bytes_.data() + used_, text.data(), text.size());
+        used_ += text.size();
+    }
+    // A count or a place, never negative.
+    void putNumber(int value) {
+        char digits[digitsLimit];
+        std::size_t count = 0;
+        do {
+            digits[count++] = static_cast<char>('0' + value % 10);
+            value /= 10;
+        } while (value > 0);
+        makeRoom(count);
+        while (count > 0) bytes_[used_++] = digits[--count];
+    }
+    // Longer than the buffer: after what it holds, straight to the caller's string.
+    void putLong(std::string_view text) {
+        makeRoom(bytes_.size());
+        out_.append(text);
+    }
+    // All three bytes are copied, and only the glyph's own length counted.
+    void putGlyph(uint8_t code) {
+        const Glyph& glyph = glyphs[code];
+        makeRoom(sizeof glyph.bytes);
+        std::memcpy(bytes_.data() + used_, glyph.bytes, sizeof glyph.bytes);
+        used_ += glyph.length;
+    }
+
+private:
+    static constexpr std::size_t digitsLimit = 11;
+
+    void makeRoom(std::size_t count) {
+        if (used_ + count <= bytes_.size()) return;
+        out_.append(bytes_.data(), used_);
+        used_ = 0;
+    }
+
+    std::string& out_;
+    std::array<char, 256> bytes_;
+    std::size_t used_ = 0;
+};
 
 // A part of a cursor move, its length known before any of its bytes is written: a byte
 // (or two) repeated, one CSI sequence with its number, or the cells passed over written
@@ -82,12 +130,13 @@ struct AnsiEncoder::MovePart {
     }
 };
 
-void AnsiEncoder::encode(const Frame& frame, std::string& out) {
+TASTO_KEY_PATH void AnsiEncoder::encode(const Frame& frame, std::string& bytes) {
+    Output out(bytes);
     columnOffset_ = frame.columnOffset;
     rowOffset_ = frame.rowOffset;
     if (cursorShown_ && !frame.cursorShown) hideCursor(out);
     // Reset first, so the blank around a centred screen is the terminal's own colour.
-    if (frame.repaint) encodeClear(out);
+    if (frame.repaint) clear(out);
     for (const CellRun& run : frame.runs) {
         int column = run.column;
         for (std::size_t i = 0; i < run.cells.size();) {
@@ -96,14 +145,14 @@ void AnsiEncoder::encode(const Frame& frame, std::string& out) {
             setAttribute(cell.attribute, out);
             if (std::size_t blanks = erasableBlanks(run.cells.subspan(i))) {
                 // The cursor stays where the erase began.
-                out += "\x1b[";
-                appendNumber(out, static_cast<int>(blanks));
-                out += 'X';
+                out.put("\x1b[");
+                out.putNumber(static_cast<int>(blanks));
+                out.put('X');
                 i += blanks;
                 column += static_cast<int>(blanks);
                 continue;
             }
-            appendGlyph(out, cell.code);
+            out.putGlyph(cell.code);
             ++i;
             // Past the last column the cursor may wait to wrap instead; a move from there
             // is absolute, or starts with CR.
@@ -113,21 +162,27 @@ void AnsiEncoder::encode(const Frame& frame, std::string& out) {
     if (frame.cursorShown) {
         const TextScreen& screen = frame.screen;
         moveTo(screen.cursorScreenColumn(), screen.cursorScreenRow(), screen, out);
-        if (!cursorShown_) out += "\x1b[?25h";
+        if (!cursorShown_) out.put("\x1b[?25h");
         cursorShown_ = true;
     }
 }
 
-void AnsiEncoder::encodeClear(std::string& out) {
-    out += clearInOwnColours;
-    attributeKnown_ = false;
-    cursorColumn_ = 0;
+void AnsiEncoder::encodeClear(std::string& bytes) {
+    Output out(bytes);
+    clear(out);
 }
 
-void AnsiEncoder::encodeNotice(std::string_view text, std::string& out) {
+void AnsiEncoder::encodeNotice(std::string_view text, std::string& bytes) {
+    Output out(bytes);
     hideCursor(out);
-    encodeClear(out);
-    out += text;
+    clear(out);
+    out.putLong(text);
+}
+
+void AnsiEncoder::clear(Output& out) {
+    out.put(clearInOwnColours);
+    attributeKnown_ = false;
+    cursorColumn_ = 0;
 }
 
 void AnsiEncoder::forget() {
@@ -136,14 +191,14 @@ void AnsiEncoder::forget() {
     cursorShown_ = true;
 }
 
-void AnsiEncoder::hideCursor(std::string& out) {
-    if (cursorShown_) out += "\x1b[?25l";
+TASTO_KEY_PATH void AnsiEncoder::hideCursor(Output& out) {
+    if (cursorShown_) out.put("\x1b[?25l");
     cursorShown_ = false;
 }
 
 // How many blank cells from the first on are cheaper to erase than to write, with the
 // move past them that follows when more cells of the run come after; 0 when none are.
-std::size_t AnsiEncoder::erasableBlanks(std::span<const Cell> cells) const {
+TASTO_KEY_PATH std::size_t AnsiEncoder::erasableBlanks(std::span<const Cell> cells) const {
     const Cell& first = cells[0];
     // An erased cell takes the colours but no blink, and no bold where bold is bright.
     bool erasable = features_.erasesInColour && first.code == ' ' && !first.blink() &&
@@ -160,7 +215,8 @@ std::size_t AnsiEncoder::erasableBlanks(std::span<const Cell> cells) const {
 // The shortest of the moves that reach the cell: CUP; on the cursor's row CHA; from a
 // known cursor LF, CUD, RI, CUU or VPA for the row, then BS, CUB, CUF, CHA or the cells
 // between written again; or CR first when the screen starts at the terminal's left edge.
-void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen, std::string& out) {
+TASTO_KEY_PATH void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen,
+                                        Output& out) {
     if (cursorColumn_ == column && cursorRow_ == row) return;
     if (moveByOneByte(column, row, screen, out)) return;
     int terminalColumn = column + columnOffset_;
@@ -187,13 +243,13 @@ void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen, std::str
     }
     switch (way) {
         case Way::position:
-            out += "\x1b[";
-            if (terminalRow > 1 || terminalColumn > 1) appendNumber(out, terminalRow);
+            out.put("\x1b[");
+            if (terminalRow > 1 || terminalColumn > 1) out.putNumber(terminalRow);
             if (terminalColumn > 1) {
-                out += ';';
-                appendNumber(out, terminalColumn);
+                out.put(';');
+                out.putNumber(terminalColumn);
             }
-            out += 'H';
+            out.put('H');
             break;
         case Way::toColumn:
             write(MovePart::absolute(terminalColumn, 'G'), 0, row, screen, out);
@@ -201,7 +257,7 @@ void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen, std::str
         case Way::fromCarriageReturn:
         case Way::fromCursor: {
             bool carriageReturn = way == Way::fromCarriageReturn;
-            if (carriageReturn) out += '\r';
+            if (carriageReturn) out.put('\r');
             write(vertical, 0, row, screen, out);
             write(horizontal, carriageReturn ? 1 : cursorColumn_, row, screen, out);
             break;
@@ -215,7 +271,8 @@ void AnsiEncoder::moveTo(int column, int row, const TextScreen& screen, std::str
 // a line feed to the cell below, a backspace to the one before, a carriage return to the
 // row's start when the screen stands at the terminal's left edge, or the cell the cursor
 // is on written again, where its glyph is one byte in the colours set.
-bool AnsiEncoder::moveByOneByte(int column, int row, const TextScreen& screen, std::string& out) {
+TASTO_KEY_PATH bool AnsiEncoder::moveByOneByte(int column, int row, const TextScreen& screen,
+                                               Output& out) {
     if (cursorColumn_ == 0 || cursorColumn_ > TextScreen::columns) return false;
     char byte = 0;
     if (row == cursorRow_ + 1 && column == cursorColumn_) {
@@ -231,14 +288,14 @@ bool AnsiEncoder::moveByOneByte(int column, int row, const TextScreen& screen, s
     } else {
         return false;
     }
-    out += byte;
+    out.put(byte);
     cursorColumn_ = column;
     cursorRow_ = row;
     return true;
 }
 
 // The shortest way from the cursor's row to another, keeping the column.
-AnsiEncoder::MovePart AnsiEncoder::alongColumn(int row) const {
+TASTO_KEY_PATH AnsiEncoder::MovePart AnsiEncoder::alongColumn(int row) const {
     int down = row - cursorRow_;
     if (down == 0) return {};
     MovePart relative =
@@ -250,8 +307,8 @@ AnsiEncoder::MovePart AnsiEncoder::alongColumn(int row) const {
 }
 
 // The shortest way along the row from one column to another.
-AnsiEncoder::MovePart AnsiEncoder::alongRow(int from, int to, int row,
-                                            const TextScreen& screen) const {
+TASTO_KEY_PATH AnsiEncoder::MovePart AnsiEncoder::alongRow(int from, int to, int row,
+                                                           const TextScreen& screen) const {
     if (from == to) return {};
     MovePart best;
     if (to > from) {
@@ -279,53 +336,56 @@ AnsiEncoder::MovePart AnsiEncoder::alongRow(int from, int to, int row,
 }
 
 // Writes the part of a move; a reprint writes the cells from column `from` of the row.
-void AnsiEncoder::write(const MovePart& part, int from, int row, const TextScreen& screen,
-                        std::string& out) const {
+TASTO_KEY_PATH void AnsiEncoder::write(const MovePart& part, int from, int row,
+                                       const TextScreen& screen, Output& out) const {
     switch (part.kind) {
         case MovePart::Kind::nothing:
             break;
         case MovePart::Kind::repeated:
-            for (int i = 0; i < part.count; ++i) out += part.unit;
+            for (int i = 0; i < part.count; ++i)
+                for (char byte : part.unit) out.put(byte);
             break;
         case MovePart::Kind::relative:
         case MovePart::Kind::absolute:
-            out += "\x1b[";
-            if (part.kind == MovePart::Kind::absolute || part.count > 1)
-                appendNumber(out, part.count);
-            out += part.final;
+            out.put("\x1b[");
+            if (part.kind == MovePart::Kind::absolute || part.count > 1) out.putNumber(part.count);
+            out.put(part.final);
             break;
         case MovePart::Kind::reprint:
-            for (int c = from; c < from + part.count; ++c)
-                appendGlyph(out, screen.cell(c, row).code);
+            for (int c = from; c < from + part.count; ++c) out.putGlyph(screen.cell(c, row).code);
             break;
     }
 }
 
-void AnsiEncoder::setAttribute(uint8_t attribute, std::string& out) {
+TASTO_KEY_PATH void AnsiEncoder::setAttribute(uint8_t attribute, Output& out) {
     if (attributeKnown_ && attribute == attribute_) return;
     Cell next{' ', attribute};
     Cell last{' ', attribute_};
     bool fresh = !attributeKnown_;
-    out += "\x1b[";
-    std::size_t start = out.size();
-    auto parameter = [&](int value) {
-        if (out.size() > start) out += ';';
-        appendNumber(out, value);
-    };
-    if (fresh) parameter(0);
+    // The parameters of the one SGR sequence, at most five.
+    std::array<int, 5> parameters;
+    std::size_t count = 0;
+    if (fresh) parameters[count++] = 0;
     int foreground = next.foreground();
     if (features_.bright == BrightColours::bold) {
         bool bright = foreground >= 8;
-        if (fresh ? bright : bright != (last.foreground() >= 8)) parameter(bright ? 1 : 22);
+        if (fresh ? bright : bright != (last.foreground() >= 8))
+            parameters[count++] = bright ? 1 : 22;
         if (fresh || (foreground & 7) != (last.foreground() & 7))
-            parameter(30 + ansiColour(foreground));
+            parameters[count++] = 30 + ansiColour(foreground);
     } else if (fresh || foreground != last.foreground()) {
-        parameter((foreground >= 8 ? 90 : 30) + ansiColour(foreground));
+        parameters[count++] = (foreground >= 8 ? 90 : 30) + ansiColour(foreground);
     }
     if (fresh || next.background() != last.background())
-        parameter(40 + ansiColour(next.background()));
-    if (fresh ? next.blink() : next.blink() != last.blink()) parameter(next.blink() ? 5 : 25);
-    out += 'm';
+        parameters[count++] = 40 + ansiColour(next.background());
+    if (fresh ? next.blink() : next.blink() != last.blink())
+        parameters[count++] = next.blink() ? 5 : 25;
+    out.put("\x1b[");
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i > 0) out.put(';');
+        out.putNumber(parameters[i]);
+    }
+    out.put('m');
     attribute_ = attribute;
     attributeKnown_ = true;
 }

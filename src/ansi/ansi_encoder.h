@@ -48,16 +48,18 @@ public:
 
 private:
     struct MovePart;
+    class Output;
 
-    void moveTo(int column, int row, const TextScreen& screen, std::string& out);
-    bool moveByOneByte(int column, int row, const TextScreen& screen, std::string& out);
+    void moveTo(int column, int row, const TextScreen& screen, Output& out);
+    bool moveByOneByte(int column, int row, const TextScreen& screen, Output& out);
     MovePart alongColumn(int row) const;
     MovePart alongRow(int from, int to, int row, const TextScreen& screen) const;
     void write(const MovePart& part, int from, int row, const TextScreen& screen,
-               std::string& out) const;
+               Output& out) const;
     std::size_t erasableBlanks(std::span<const Cell> cells) const;
-    void setAttribute(uint8_t attribute, std::string& out);
-    void hideCursor(std::string& out);
+    void setAttribute(uint8_t attribute, Output& out);
+    void clear(Output& out);
+    void hideCursor(Output& out);
 
     TerminalFeatures features_;
     int columnOffset_ = 0;

@@ -3,6 +3,7 @@
 #include <optional>
 
 #include "dos/cp852.h"
+#include "dos/key_path.h"
 #include "dos/keys.h"
 
 namespace tasto {
@@ -56,7 +57,7 @@ Step extended(std::size_t used, uint8_t scanCode) {
 Step dropped(std::size_t used) {
     return {used, {}, 0};
 }
-Step character(std::size_t used, uint8_t code) {
+TASTO_KEY_PATH Step character(std::size_t used, uint8_t code) {
     return {used, {code}, 1};
 }
 
@@ -191,7 +192,7 @@ Step singleShift(std::string_view in) {
     return dropped(i);
 }
 
-Step controlByte(uint8_t byte) {
+TASTO_KEY_PATH Step controlByte(uint8_t byte) {
     switch (byte) {
         case 0:
             return dropped(1);  // Ctrl+Space would pose as the extended-key prefix
@@ -206,7 +207,7 @@ Step controlByte(uint8_t byte) {
     }
 }
 
-Step utf8Character(std::string_view in) {
+TASTO_KEY_PATH Step utf8Character(std::string_view in) {
     auto lead = static_cast<unsigned char>(in[0]);
     std::size_t length = (lead & 0xE0) == 0xC0   ? 2
                          : (lead & 0xF0) == 0xE0 ? 3
@@ -223,7 +224,7 @@ Step utf8Character(std::string_view in) {
 }
 
 // A key that does not start with Escape.
-Step plainKey(std::string_view in) {
+TASTO_KEY_PATH Step plainKey(std::string_view in) {
     auto first = static_cast<unsigned char>(in[0]);
     if (first < 0x20 || first == 0x7F) return controlByte(first);
     if (first < 0x80) return character(1, first);
@@ -262,7 +263,7 @@ Step altChord(std::string_view in, bool atPause) {
     return extended(1 + inner.used, key::altScanCode(in[0]));
 }
 
-Step nextKey(std::string_view in, Context context) {
+TASTO_KEY_PATH Step nextKey(std::string_view in, Context context) {
     if (in[0] != escapeByte) return plainKey(in);
     bool chord = in.size() >= 2 && in[1] != '[' && in[1] != 'O' && !context.escapeEndedRead;
     return chord ? altChord(in.substr(1), context.atPause) : sequenceOrEscape(in, context);
@@ -270,7 +271,7 @@ Step nextKey(std::string_view in, Context context) {
 
 }  // namespace
 
-void KeyDecoder::feed(std::string_view bytes, std::vector<uint8_t>& codes) {
+TASTO_KEY_PATH void KeyDecoder::feed(std::string_view bytes, std::vector<uint8_t>& codes) {
     if (bytes.empty()) return;
     kept_ += bytes;
     decode(codes, false);
@@ -285,7 +286,7 @@ void KeyDecoder::finish(std::vector<uint8_t>& codes) {
     skippingOverlong_ = false;
 }
 
-void KeyDecoder::decode(std::vector<uint8_t>& codes, bool atPause) {
+TASTO_KEY_PATH void KeyDecoder::decode(std::vector<uint8_t>& codes, bool atPause) {
     std::string_view rest = kept_;
     while (!rest.empty()) {
         if (skippingOverlong_) {

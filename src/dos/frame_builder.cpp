@@ -1,9 +1,11 @@
 #include "dos/frame_builder.h"
 
+#include "dos/key_path.h"
+
 namespace tasto {
 
-Frame FrameBuilder::next(const TextScreen& screen, int columnOffset, int rowOffset,
-                         bool cursorShown) {
+TASTO_KEY_PATH Frame FrameBuilder::next(const TextScreen& screen, int columnOffset, int rowOffset,
+                                        bool cursorShown) {
     runs_.clear();
     if (repaint_)
         appendEveryRow(screen.cells(), runs_);

@@ -7,6 +7,8 @@
 #include <cstring>
 #include <type_traits>
 
+#include "dos/key_path.h"
+
 namespace tasto {
 
 namespace {
@@ -25,7 +27,7 @@ uint64_t wordAt(const Row& row, std::size_t column) {
 }
 
 // The first cell from `column` on in which the rows differ, or the row's end.
-std::size_t nextDifference(const Row& was, const Row& now, std::size_t column) {
+TASTO_KEY_PATH std::size_t nextDifference(const Row& was, const Row& now, std::size_t column) {
     for (; column % cellsPerWord != 0; ++column)
         if (!(was[column] == now[column])) return column;
     for (; column < now.size(); column += cellsPerWord) {
@@ -40,8 +42,9 @@ std::size_t nextDifference(const Row& was, const Row& now, std::size_t column) {
 
 }  // namespace
 
-void appendChangedRuns(const TextScreen::Cells& before, const TextScreen::Cells& after,
-                       std::vector<CellRun>& runs, RowSet rows) {
+TASTO_KEY_PATH void appendChangedRuns(const TextScreen::Cells& before,
+                                      const TextScreen::Cells& after, std::vector<CellRun>& runs,
+                                      RowSet rows) {
     for (std::size_t r = 0; r < after.size(); ++r) {
         if ((rows & (RowSet{1} << r)) == 0) continue;
         const Row& was = before[r];
@@ -56,7 +59,7 @@ void appendChangedRuns(const TextScreen::Cells& before, const TextScreen::Cells&
     }
 }
 
-RowSet rowsWrittenSince(const TextScreen& screen, uint64_t count) {
+TASTO_KEY_PATH RowSet rowsWrittenSince(const TextScreen& screen, uint64_t count) {
     RowSet rows = 0;
     for (int row = 1; row <= TextScreen::rows; ++row)
         if (screen.rowWrittenAt(row) > count) rows |= RowSet{1} << (row - 1);
@@ -68,7 +71,7 @@ void appendEveryRow(const TextScreen::Cells& after, std::vector<CellRun>& runs) 
         runs.push_back({1, static_cast<int>(r) + 1, after[r]});
 }
 
-void applyRuns(std::span<const CellRun> runs, TextScreen::Cells& cells) {
+TASTO_KEY_PATH void applyRuns(std::span<const CellRun> runs, TextScreen::Cells& cells) {
     for (const CellRun& run : runs)
         std::copy(run.cells.begin(), run.cells.end(),
                   cells[static_cast<std::size_t>(run.row - 1)].begin() + (run.column - 1));

@@ -1,8 +1,10 @@
 #include "dos/text_screen.h"
 
+#include "dos/key_path.h"
+
 namespace tasto {
 
-void TextScreen::moveCursor(int column, int row) {
+TASTO_KEY_PATH void TextScreen::moveCursor(int column, int row) {
     int screenColumn = window_.left + column - 1;
     int screenRow = window_.top + row - 1;
     if (column < 1 || row < 1 || screenColumn > window_.right || screenRow > window_.bottom) return;
@@ -10,7 +12,7 @@ void TextScreen::moveCursor(int column, int row) {
     cursorRow_ = screenRow;
 }
 
-void TextScreen::setWindow(int left, int top, int right, int bottom) {
+TASTO_KEY_PATH void TextScreen::setWindow(int left, int top, int right, int bottom) {
     if (left < 1 || top < 1 || right > columns || bottom > rows || left > right || top > bottom)
         return;
     window_ = {left, top, right, bottom};
@@ -28,16 +30,16 @@ void TextScreen::clearWindow() {
     cursorRow_ = window_.top;
 }
 
-void TextScreen::setForeground(int colour) {
+TASTO_KEY_PATH void TextScreen::setForeground(int colour) {
     uint8_t blink = colour >= 16 ? 0x80 : 0;
     attribute_ = static_cast<uint8_t>((attribute_ & 0x70) | (colour & 0x0F) | blink);
 }
 
-void TextScreen::setBackground(int colour) {
+TASTO_KEY_PATH void TextScreen::setBackground(int colour) {
     attribute_ = static_cast<uint8_t>((attribute_ & 0x8F) | ((colour & 0x07) << 4));
 }
 
-void TextScreen::write(uint8_t code) {
+TASTO_KEY_PATH void TextScreen::write(uint8_t code) {
     switch (code) {
         case 7:
             ++bells_;
@@ -65,7 +67,7 @@ void TextScreen::write(uint8_t code) {
 // The same as writing the codes one by one: each stretch of glyphs that fits before the
 // window's right edge is laid in at once, and a control or the wrap at the edge follows
 // the rule for one code.
-void TextScreen::write(TextView text) {
+TASTO_KEY_PATH void TextScreen::write(TextView text) {
     std::string_view codes = text.codes();
     auto isControl = [](char c) { return c == 7 || c == 8 || c == 10 || c == 13; };
     while (!codes.empty()) {
@@ -92,7 +94,7 @@ void TextScreen::write(TextView text) {
     }
 }
 
-void TextScreen::lineFeed() {
+TASTO_KEY_PATH void TextScreen::lineFeed() {
     if (cursorRow_ < window_.bottom)
         ++cursorRow_;
     else

@@ -2,9 +2,11 @@
 
 #include <chrono>
 
+#include "dos/key_path.h"
+
 namespace tasto {
 
-int32_t elapsedSeconds(DaySeconds start, DaySeconds end) {
+TASTO_KEY_PATH int32_t elapsedSeconds(DaySeconds start, DaySeconds end) {
     int32_t difference = end - start;
     return difference < 0 ? difference + secondsPerDay : difference;
 }
@@ -13,7 +15,7 @@ ExerciseStart startExercise() {
     return {secondsOfDay(), timeStopped()};
 }
 
-int32_t runningSeconds(DaySeconds start, DaySeconds end, int32_t secondsStopped) {
+TASTO_KEY_PATH int32_t runningSeconds(DaySeconds start, DaySeconds end, int32_t secondsStopped) {
     int32_t seconds = elapsedSeconds(start, end) - secondsStopped;
     return seconds < 0 ? 0 : seconds;
 }
@@ -25,7 +27,7 @@ int32_t resultDuration(DaySeconds start, DaySeconds end, int32_t secondsStopped)
 
 namespace {
 
-int32_t secondsStoppedSince(const ExerciseStart& start) {
+TASTO_KEY_PATH int32_t secondsStoppedSince(const ExerciseStart& start) {
     return static_cast<int32_t>(
         std::chrono::duration_cast<std::chrono::seconds>(timeStopped() - start.stoppedBefore)
             .count());
@@ -33,7 +35,7 @@ int32_t secondsStoppedSince(const ExerciseStart& start) {
 
 }  // namespace
 
-int32_t secondsSince(const ExerciseStart& start) {
+TASTO_KEY_PATH int32_t secondsSince(const ExerciseStart& start) {
     return runningSeconds(start.time, secondsOfDay(), secondsStoppedSince(start));
 }
 

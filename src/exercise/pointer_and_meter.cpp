@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "dos/key_path.h"
 #include "exercise/exercise_time.h"
 #include "exercise/rate_bar.h"
 #include "exercise/rates.h"
@@ -19,7 +20,7 @@ constexpr uint8_t pointerShaft = 179;  // │
 constexpr uint8_t pointerBottom = 31;  // ▼
 
 // Five rows from `topRow`; the blank removes the pointer of the position before.
-void drawPointer(int column, int previousColumn, int topRow) {
+TASTO_KEY_PATH void drawPointer(int column, int previousColumn, int topRow) {
     for (int row = topRow; row < topRow + 5; ++row) {
         moveCursor(previousColumn, row);
         writeChar(' ');
@@ -30,8 +31,8 @@ void drawPointer(int column, int previousColumn, int topRow) {
 
 // The pointer on the five rows above `typedRow`, at the screen column of the position to
 // be typed; the meter on the middle row. The whole screen is the window meanwhile.
-void drawPointerAndMeter(const ExerciseStart& start, int pointerColumn, int previousColumn,
-                         int typedRow, int32_t keys) {
+TASTO_KEY_PATH void drawPointerAndMeter(const ExerciseStart& start, int pointerColumn,
+                                        int previousColumn, int typedRow, int32_t keys) {
     KeptWindow caller;
     setWindow(1, 1, 80, 25);
     int topRow = typedRow - 5;
@@ -50,12 +51,13 @@ void drawPointerAndMeter(const ExerciseStart& start, int pointerColumn, int prev
 
 }  // namespace
 
-void showPointerAndMeter(const ExerciseStart& start, int position) {
+TASTO_KEY_PATH void showPointerAndMeter(const ExerciseStart& start, int position) {
     // Positions stand two columns apart, a character and its blank, on the typed row 14.
     drawPointerAndMeter(start, 2 * position + 3, 2 * position + 1, 14, position);
 }
 
-void showSentencePointerAndMeter(const ExerciseStart& start, int column, int32_t keyNumber) {
+TASTO_KEY_PATH void showSentencePointerAndMeter(const ExerciseStart& start, int column,
+                                                int32_t keyNumber) {
     Window typing = consoleScreen().window();
     int pointerColumn = typing.left + column - 1;
     drawPointerAndMeter(start, pointerColumn, pointerColumn - 1, typing.top, keyNumber);

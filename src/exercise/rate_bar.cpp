@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/key_path.h"
 #include "screen/screenkit.h"
 
 namespace tasto {
@@ -19,21 +20,21 @@ constexpr std::array<char, TextScreen::columns> fullBlocks = [] {
 }();
 constexpr TextView fadingShades = "▓▒░"_cp;
 
-std::size_t blocksOf(const RateBar& bar, int32_t rate) {
+TASTO_KEY_PATH std::size_t blocksOf(const RateBar& bar, int32_t rate) {
     return static_cast<std::size_t>(
         std::max(0, std::min(rate, bar.largestRate) / bar.ratePerBlock));
 }
 
 }  // namespace
 
-int rateBarEnd(const RateBar& bar, int32_t rate) {
+TASTO_KEY_PATH int rateBarEnd(const RateBar& bar, int32_t rate) {
     // The figure is "[", at least three digits and "]" from column 3.
     int figureEnd = 3 + 2 + std::max(3, static_cast<int>(std::to_string(rate).size()));
     int barStart = bar.barColumn.value_or(figureEnd + bar.blanksAfterFigure);
     return barStart + static_cast<int>(blocksOf(bar, rate) + fadingShades.size());
 }
 
-int32_t drawRateBar(const RateBar& bar, int32_t rate) {
+TASTO_KEY_PATH int32_t drawRateBar(const RateBar& bar, int32_t rate) {
     KeptWindow caller;
     setWindow(bar.window.left, bar.window.top, bar.window.right, bar.window.bottom);
 

@@ -4,9 +4,11 @@
 #include <cmath>
 #include <limits>
 
+#include "dos/key_path.h"
+
 namespace tasto {
 
-int32_t roundToWhole(double value) {
+TASTO_KEY_PATH int32_t roundToWhole(double value) {
     using Limits = std::numeric_limits<int32_t>;
     value =
         std::clamp(value, static_cast<double>(Limits::min()), static_cast<double>(Limits::max()));
@@ -15,13 +17,13 @@ int32_t roundToWhole(double value) {
 
 namespace {
 
-int64_t keyMinutes(int32_t keys) {
+TASTO_KEY_PATH int64_t keyMinutes(int32_t keys) {
     return static_cast<int64_t>(keys) * 60;
 }
 
 }  // namespace
 
-int32_t keysPerMinute(int32_t keys, int32_t seconds) {
+TASTO_KEY_PATH int32_t keysPerMinute(int32_t keys, int32_t seconds) {
     return roundToWhole(static_cast<double>(keyMinutes(keys)) / seconds);
 }
 
@@ -29,7 +31,7 @@ int32_t wordsPerMinute(int32_t keys, int32_t seconds) {
     return roundToWhole(static_cast<double>(keyMinutes(keys)) / 5 / seconds);
 }
 
-int32_t liveKeysPerMinute(int32_t keys, int32_t elapsedSeconds) {
+TASTO_KEY_PATH int32_t liveKeysPerMinute(int32_t keys, int32_t elapsedSeconds) {
     return elapsedSeconds == 0 ? 0 : keysPerMinute(keys, elapsedSeconds);
 }
 

@@ -2,12 +2,13 @@
 
 #include <algorithm>
 
+#include "dos/key_path.h"
 #include "dos/keys.h"
 #include "exercise/saturating_count.h"
 
 namespace tasto {
 
-CharacterRecord& TypingFigures::figuresOf(uint8_t code) {
+TASTO_KEY_PATH CharacterRecord& TypingFigures::figuresOf(uint8_t code) {
     int16_t& place = places_[code];
     if (place < 0) {
         place = static_cast<int16_t>(characters_.size());
@@ -18,7 +19,7 @@ CharacterRecord& TypingFigures::figuresOf(uint8_t code) {
 }
 
 // Looked up once a position, when its first key comes: a text has a few hundred pairs.
-PairRecord* TypingFigures::pairDue(uint8_t due) {
+TASTO_KEY_PATH PairRecord* TypingFigures::pairDue(uint8_t due) {
     if (!before_) return nullptr;
     auto found = std::find_if(pairs_.begin(), pairs_.end(), [&](const PairRecord& p) {
         return p.before == *before_ && p.due == due;
@@ -30,7 +31,7 @@ PairRecord* TypingFigures::pairDue(uint8_t due) {
     return &pairs_.back();
 }
 
-void TypingFigures::countTypedInstead(CharacterRecord& figures, uint16_t key) {
+TASTO_KEY_PATH void TypingFigures::countTypedInstead(CharacterRecord& figures, uint16_t key) {
     auto& typed = figures.typedInstead;
     auto found = std::find_if(typed.begin(), typed.end(),
                               [&](const TypedInstead& t) { return t.key == key; });
@@ -40,7 +41,7 @@ void TypingFigures::countTypedInstead(CharacterRecord& figures, uint16_t key) {
         countOneMore(found->count);
 }
 
-void TypingFigures::beginPosition(CharacterRecord& figures, PairRecord* pair) {
+TASTO_KEY_PATH void TypingFigures::beginPosition(CharacterRecord& figures, PairRecord* pair) {
     countOneMore(figures.expected);
     currentPair_ = -1;
     if (pair) {
@@ -51,7 +52,7 @@ void TypingFigures::beginPosition(CharacterRecord& figures, PairRecord* pair) {
     positionMissed_ = false;
 }
 
-void TypingFigures::keyRead(uint8_t expected, uint8_t code, Milliseconds at) {
+TASTO_KEY_PATH void TypingFigures::keyRead(uint8_t expected, uint8_t code, Milliseconds at) {
     CharacterRecord& figures = figuresOf(expected);
     if (!positionCounted_) beginPosition(figures, pairDue(expected));
     PairRecord* pair = currentPair_ < 0 ? nullptr : &pairs_[static_cast<std::size_t>(currentPair_)];

@@ -5,11 +5,12 @@
 
 #include <cerrno>
 
+#include "dos/key_path.h"
 #include "dos/program_end.h"
 
 namespace tasto {
 
-void ByteSink::flush() {
+TASTO_KEY_PATH void ByteSink::flush() {
     std::size_t done = 0;
     while (done < pending_.size()) {
         ssize_t n = ::write(descriptor_, pending_.data() + done, pending_.size() - done);

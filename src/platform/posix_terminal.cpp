@@ -10,6 +10,7 @@
 #include <climits>
 #include <thread>
 
+#include "dos/key_path.h"
 #include "dos/keys.h"
 #include "dos/program_end.h"
 #include "platform/terminal_check.h"
@@ -38,14 +39,14 @@ TerminalSize PosixTerminal::size() {
     return cells;
 }
 
-bool PosixTerminal::takeChange() {
+TASTO_KEY_PATH bool PosixTerminal::takeChange() {
     takeSignals();
     bool changed = changed_;
     changed_ = false;
     return changed;
 }
 
-void PosixTerminal::takeSignals() {
+TASTO_KEY_PATH void PosixTerminal::takeSignals() {
     if (int signal = tty_.endSignal()) throw ProgramEnd{128 + signal, {}};
     if (tty_.takeResize()) changed_ = true;
     bool fromOutside = tty_.takeStopRequest();
@@ -66,7 +67,7 @@ void PosixTerminal::terminalLost() {
     changed_ = true;
 }
 
-void PosixTerminal::present(const Frame& frame) {
+TASTO_KEY_PATH void PosixTerminal::present(const Frame& frame) {
     takeSignals();
     encoder_.encode(frame, out_.bytes());
     cleared_ = cleared_ && frame.runs.empty();
@@ -102,7 +103,8 @@ void PosixTerminal::ringBell() {
     out_.flush();
 }
 
-void PosixTerminal::readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) {
+TASTO_KEY_PATH void PosixTerminal::readKeys(std::optional<Milliseconds> timeout,
+                                            std::vector<uint8_t>& codes) {
     std::optional<SteadyClock::time_point> deadline;
     if (timeout) deadline = SteadyClock::now() + *timeout;
     std::size_t before = codes.size();
@@ -143,6 +145,14 @@ void PosixTerminal::readKeys(std::optional<Milliseconds> timeout, std::vector<ui
     }
 }
 
+TASTO_KEY_PATH Milliseconds PosixTerminal::timeStopped() {
+    return timeStopped_;
+}
+
+TASTO_KEY_PATH std::optional<Milliseconds> PosixTerminal::arrivalOfKeysRead() {
+    return lastArrival_;
+}
+
 void PosixTerminal::takeKeysFor(Milliseconds duration) {
     SteadyClock::time_point until = SteadyClock::now() + duration;
     while (SteadyClock::now() < until) {
@@ -163,7 +173,7 @@ void PosixTerminal::takeKeysFor(Milliseconds duration) {
     }
 }
 
-bool PosixTerminal::waitForInput(std::optional<SteadyClock::time_point> until) {
+TASTO_KEY_PATH bool PosixTerminal::waitForInput(std::optional<SteadyClock::time_point> until) {
     int timeoutMs = -1;
     if (until) {
         auto left = std::chrono::ceil<Milliseconds>(*until - SteadyClock::now()).count();
@@ -179,7 +189,7 @@ bool PosixTerminal::waitForInput(std::optional<SteadyClock::time_point> until) {
     return watched[0].revents != 0;
 }
 
-void PosixTerminal::readInput(std::vector<uint8_t>& codes) {
+TASTO_KEY_PATH void PosixTerminal::readInput(std::vector<uint8_t>& codes) {
     char bytes[256];
     ssize_t n = ::read(STDIN_FILENO, bytes, sizeof bytes);
     if (n > 0) {
@@ -198,7 +208,7 @@ void PosixTerminal::readInput(std::vector<uint8_t>& codes) {
 // code 26 would only be a wrong key or a glyph typed: it is taken out of the keys, and
 // the stop comes before the next of them is read. A decoded key gives both codes of an
 // extended key in one read, so a scan code is never taken for the key.
-void PosixTerminal::takeCtrlZ(std::vector<uint8_t>& codes, std::size_t first) {
+TASTO_KEY_PATH void PosixTerminal::takeCtrlZ(std::vector<uint8_t>& codes, std::size_t first) {
     for (std::size_t i = first; i < codes.size(); ++i) {
         if (codes[i] == key::extendedKey) {
             ++i;
@@ -212,7 +222,7 @@ void PosixTerminal::takeCtrlZ(std::vector<uint8_t>& codes, std::size_t first) {
 // The way out, ready for any moment: plain colours, the cursor shown at the start of the
 // row `place` / 2, or of the row below it when `place` is odd; at the start of the row
 // below the cursor when it is 0.
-void PosixTerminal::prepareWayOut(int place) {
+TASTO_KEY_PATH void PosixTerminal::prepareWayOut(int place) {
     if (place == wayOutPlace_) return;
     wayOutPlace_ = place;
     char bytes[64];

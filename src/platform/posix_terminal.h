@@ -34,8 +34,8 @@ public:
     void clear() override;
     void ringBell() override;
     void readKeys(std::optional<Milliseconds> timeout, std::vector<uint8_t>& codes) override;
-    Milliseconds timeStopped() override { return timeStopped_; }
-    std::optional<Milliseconds> arrivalOfKeysRead() override { return lastArrival_; }
+    Milliseconds timeStopped() override;
+    std::optional<Milliseconds> arrivalOfKeysRead() override;
     // Waits `duration` (a signal sounding, a pause) taking in the keys that come meanwhile
     // with the time each came; readKeys gives them first, one arrival at a time. Nothing of
     // the program's end happens here: an end of input or a signal acts at the next read.

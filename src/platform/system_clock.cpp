@@ -1,12 +1,15 @@
 #include "platform/system_clock.h"
 
 #include <sys/time.h>
+#include <time.h>
 
 #include <thread>
 
+#include "dos/key_path.h"
+
 namespace tasto {
 
-TimeOfDay LocalTimeOfDay::at(std::time_t seconds, long microseconds) {
+TASTO_KEY_PATH TimeOfDay LocalTimeOfDay::at(std::time_t seconds, long microseconds) {
     int hundredths = static_cast<int>(microseconds / 10000);
     if (!minuteKnown_ || seconds < minuteStart_ || seconds - minuteStart_ >= 60) {
         std::tm local{};
@@ -24,15 +27,19 @@ TimeOfDay LocalTimeOfDay::at(std::time_t seconds, long microseconds) {
     return {hour_, minute_, static_cast<int>(seconds - minuteStart_), hundredths};
 }
 
-TimeOfDay SystemClock::now() {
+TASTO_KEY_PATH TimeOfDay SystemClock::now() {
     timeval tv{};
     ::gettimeofday(&tv, nullptr);
     return local_.at(tv.tv_sec, tv.tv_usec);
 }
 
-Milliseconds SystemClock::monotonic() {
-    return std::chrono::duration_cast<Milliseconds>(
-        std::chrono::steady_clock::now().time_since_epoch());
+// The steady clock's reading, taken from the system directly: every key typed reads it,
+// and the library's own function for it lies far from the rest of the key's path.
+TASTO_KEY_PATH Milliseconds SystemClock::monotonic() {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return std::chrono::duration_cast<Milliseconds>(std::chrono::seconds(now.tv_sec) +
+                                                    std::chrono::nanoseconds(now.tv_nsec));
 }
 
 void SystemClock::sleepFor(Milliseconds duration) {

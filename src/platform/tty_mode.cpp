@@ -13,6 +13,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dos/key_path.h"
 #include "dos/program_end.h"
 
 namespace tasto {
@@ -229,7 +230,7 @@ void TtyMode::setWayOut(std::string_view bytes) {
     shared.wayOutIndex.store(next);
 }
 
-int TtyMode::wakeDescriptor() const {
+TASTO_KEY_PATH int TtyMode::wakeDescriptor() const {
     return shared.wakeRead;
 }
 
@@ -239,23 +240,23 @@ void TtyMode::drainWake() {
     }
 }
 
-int TtyMode::endSignal() const {
+TASTO_KEY_PATH int TtyMode::endSignal() const {
     return shared.endSignal;
 }
 
-bool TtyMode::takeResize() {
+TASTO_KEY_PATH bool TtyMode::takeResize() {
     if (!shared.resized) return false;
     shared.resized = 0;
     return true;
 }
 
-bool TtyMode::takeStopRequest() {
+TASTO_KEY_PATH bool TtyMode::takeStopRequest() {
     if (!shared.stopRequested) return false;
     shared.stopRequested = 0;
     return true;
 }
 
-bool TtyMode::takeContinued() {
+TASTO_KEY_PATH bool TtyMode::takeContinued() {
     if (!shared.continued) return false;
     shared.continued = 0;
     // Stopped by another hand (SIGSTOP), the program finds the terminal as the shell

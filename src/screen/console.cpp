@@ -6,6 +6,7 @@
 
 #include "dos/colours.h"
 #include "dos/file_names.h"
+#include "dos/key_path.h"
 
 namespace tasto {
 
@@ -15,7 +16,7 @@ using detail::Console;
 
 Console* bound = nullptr;
 
-Console& console() {
+TASTO_KEY_PATH Console& console() {
     // A screen drawn before start-up binds the console is the program's own mistake, not
     // a failure of the run: it stops at once, with a line that says so.
     if (!bound) {
@@ -27,7 +28,7 @@ Console& console() {
 
 }  // namespace
 
-void presentScreen() {
+TASTO_KEY_PATH void presentScreen() {
     Console& c = console();
     for (int bells = c.screen.takeBells(); bells > 0; --bells) c.devices.terminal.ringBell();
     c.terminal.present();
@@ -41,43 +42,43 @@ ConsoleBinding::~ConsoleBinding() {
     bound = replaced_;
 }
 
-const TextScreen& consoleScreen() {
+TASTO_KEY_PATH const TextScreen& consoleScreen() {
     return console().screen;
 }
 
-RunState& runState() {
+TASTO_KEY_PATH RunState& runState() {
     return console().run;
 }
 
-void moveCursor(int column, int row) {
+TASTO_KEY_PATH void moveCursor(int column, int row) {
     console().screen.moveCursor(column, row);
 }
-void setWindow(int left, int top, int right, int bottom) {
+TASTO_KEY_PATH void setWindow(int left, int top, int right, int bottom) {
     console().screen.setWindow(left, top, right, bottom);
 }
 void clearWindow() {
     console().screen.clearWindow();
 }
-void setForeground(int colour) {
+TASTO_KEY_PATH void setForeground(int colour) {
     console().screen.setForeground(colour);
 }
-void setBackground(int colour) {
+TASTO_KEY_PATH void setBackground(int colour) {
     console().screen.setBackground(colour);
 }
-void writeText(TextView text) {
+TASTO_KEY_PATH void writeText(TextView text) {
     console().screen.write(text);
 }
-void writeChar(uint8_t code) {
+TASTO_KEY_PATH void writeChar(uint8_t code) {
     console().screen.write(code);
 }
 
-void writeBlanks(int count) {
+TASTO_KEY_PATH void writeBlanks(int count) {
     static const Text blanks(TextScreen::columns, ' ');
     for (; count > 0; count -= TextScreen::columns)
         writeText(blanks.substr(0, static_cast<std::size_t>(count)));
 }
 
-void writeNumber(long value, int minimumWidth) {
+TASTO_KEY_PATH void writeNumber(long value, int minimumWidth) {
     Text digits = decimalText(value);
     writeBlanks(minimumWidth - static_cast<int>(digits.size()));
     writeText(digits);
@@ -88,16 +89,16 @@ void newLine() {
     writeChar(10);
 }
 
-int cursorColumn() {
+TASTO_KEY_PATH int cursorColumn() {
     return console().screen.cursorColumn();
 }
-int cursorRow() {
+TASTO_KEY_PATH int cursorRow() {
     return console().screen.cursorRow();
 }
 
 namespace {
 
-void useKeysFor(const KeyUse& use) {
+TASTO_KEY_PATH void useKeysFor(const KeyUse& use) {
     Console& c = console();
     if (c.keyUse == use) return;
     c.keyUse = use;
@@ -106,12 +107,12 @@ void useKeysFor(const KeyUse& use) {
 
 // What the journal could not write when the exercise ended, because another program
 // held it, is written while the program waits; none when nothing is left.
-std::optional<Milliseconds> writeKeptRecords() {
+TASTO_KEY_PATH std::optional<Milliseconds> writeKeptRecords() {
     ExerciseJournal* journal = console().devices.journal;
     return journal ? journal->writeKept() : std::nullopt;
 }
 
-uint8_t readKeyFor(const KeyUse& use) {
+TASTO_KEY_PATH uint8_t readKeyFor(const KeyUse& use) {
     Console& c = console();
     useKeysFor(use);
     if (!c.terminal.keyReady()) {
@@ -128,7 +129,7 @@ uint8_t readKeyCode(std::span<const KeySpot> spots) {
     return readKeyFor({false, std::nullopt, {spots.begin(), spots.end()}});
 }
 
-uint8_t readTypedKey(std::optional<uint8_t> due) {
+TASTO_KEY_PATH uint8_t readTypedKey(std::optional<uint8_t> due) {
     return readKeyFor({true, due, {}});
 }
 
@@ -188,7 +189,7 @@ void pauseMs(unsigned milliseconds) {
     console().devices.clock.sleepFor(Milliseconds(milliseconds));
 }
 
-TimeOfDay readClock() {
+TASTO_KEY_PATH TimeOfDay readClock() {
     return console().devices.clock.now();
 }
 
@@ -196,12 +197,12 @@ Milliseconds readMillisecondClock() {
     return console().devices.clock.monotonic();
 }
 
-Milliseconds arrivalOfLastKey() {
+TASTO_KEY_PATH Milliseconds arrivalOfLastKey() {
     Console& c = console();
     return c.terminal.arrivalOfKeyTaken().value_or(c.devices.clock.monotonic());
 }
 
-Milliseconds timeStopped() {
+TASTO_KEY_PATH Milliseconds timeStopped() {
     return console().devices.terminal.timeStopped();
 }
 

@@ -5,11 +5,13 @@
 #include <optional>
 #include <string_view>
 
+#include "dos/key_path.h"
+
 namespace tasto {
 
 namespace {
 
-ColourState& colours() {
+TASTO_KEY_PATH ColourState& colours() {
     return runState().colours;
 }
 
@@ -74,10 +76,10 @@ ColourState colourScheme(int16_t number) {
     return schemes[static_cast<std::size_t>(number - 1)];
 }
 
-void useTextColour() {
+TASTO_KEY_PATH void useTextColour() {
     setForeground(colours().textColour);
 }
-void useAccentColour() {
+TASTO_KEY_PATH void useAccentColour() {
     setForeground(colours().accentColour);
 }
 void useBlinkingAccentColour() {
@@ -86,7 +88,7 @@ void useBlinkingAccentColour() {
 void useBlinkingTextColour() {
     setForeground(blinking(colours().textColour));
 }
-void useSchemeBackground() {
+TASTO_KEY_PATH void useSchemeBackground() {
     setBackground(colours().backgroundColour);
 }
 
@@ -188,10 +190,10 @@ void parkCursor() {
     moveCursor(80, 25);
 }
 
-KeptWindow::KeptWindow()
+TASTO_KEY_PATH KeptWindow::KeptWindow()
     : window_(consoleScreen().window()), column_(cursorColumn()), row_(cursorRow()) {}
 
-KeptWindow::~KeptWindow() {
+TASTO_KEY_PATH KeptWindow::~KeptWindow() {
     setWindow(window_.left, window_.top, window_.right, window_.bottom);
     moveCursor(column_, row_);
 }
@@ -253,7 +255,7 @@ void toggleSpeedMeter() {
     on = !on;
 }
 
-DaySeconds secondsOfDay() {
+TASTO_KEY_PATH DaySeconds secondsOfDay() {
     TimeOfDay t = readClock();
     return t.hour * 3600 + t.minute * 60 + t.second;
 }

@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "dos/key_path.h"
 #include "dos/keys.h"
 #include "dos/program_end.h"
 
@@ -33,7 +34,7 @@ void TerminalRules::fit() {
     frames_.repaint();
 }
 
-void TerminalRules::present() {
+TASTO_KEY_PATH void TerminalRules::present() {
     if (terminal_.takeChange()) fit();
     if (tooSmall_) {
         if (noticeDue_) terminal_.showNotice(noticeFor(size_));
@@ -44,7 +45,7 @@ void TerminalRules::present() {
                                    (size_.rows - TextScreen::rows) / 2, cursorShown_));
 }
 
-bool TerminalRules::waitForKey(std::optional<Milliseconds> timeout) {
+TASTO_KEY_PATH bool TerminalRules::waitForKey(std::optional<Milliseconds> timeout) {
     while (!keyReady()) {
         readKeys(timeout);
         if (timeout) break;
@@ -52,7 +53,7 @@ bool TerminalRules::waitForKey(std::optional<Milliseconds> timeout) {
     return keyReady();
 }
 
-uint8_t TerminalRules::takeKey() {
+TASTO_KEY_PATH uint8_t TerminalRules::takeKey() {
     arrivalOfKeyTaken_ = arrivals_[nextKey_];
     uint8_t code = keys_[nextKey_++];
     if (nextKey_ == keys_.size()) {
@@ -76,10 +77,12 @@ void TerminalRules::clearTerminal() {
     frames_.shows(screen_);
 }
 
-void TerminalRules::readKeys(std::optional<Milliseconds> timeout) {
+TASTO_KEY_PATH void TerminalRules::readKeys(std::optional<Milliseconds> timeout) {
     std::size_t first = keys_.size();
     terminal_.readKeys(timeout, keys_);
-    arrivals_.resize(keys_.size(), terminal_.arrivalOfKeysRead());
+    // One at a time: the growth is the vector's own code, the rest of a push inline.
+    std::optional<Milliseconds> arrival = terminal_.arrivalOfKeysRead();
+    while (arrivals_.size() < keys_.size()) arrivals_.push_back(arrival);
     if (terminal_.takeChange()) {
         fit();
         present();
