@@ -5,12 +5,14 @@
 #include <string_view>
 #include <vector>
 
+#include "i18n/messages.h"
+
 namespace tasto {
 
 void refuseNewerJournal(int64_t version, const JournalSchema& schema) {
-    throw JournalError{JournalFault::newerSchema, "journal version " + std::to_string(version) +
-                                                      ", this program knows " +
-                                                      std::to_string(schema.version)};
+    throw JournalError{JournalFault::newerSchema,
+                       fill(tr("journal version {1}, this program knows {2}"),
+                            {std::to_string(version), std::to_string(schema.version)})};
 }
 
 JournalLook lookAtJournal(Database& database, const JournalSchema& schema) {
@@ -21,17 +23,18 @@ JournalLook lookAtJournal(Database& database, const JournalSchema& schema) {
         "(SELECT user_version FROM pragma_user_version), "
         "(SELECT count(*) FROM sqlite_schema), "
         "(SELECT count(*) FROM sqlite_schema WHERE type = 'table' AND name = 'exercises')");
-    if (!header.step()) throw JournalError{JournalFault::damaged, "no header"};
+    if (!header.step()) throw JournalError{JournalFault::damaged, std::string(tr("no header"))};
     int64_t application = header.integer(0);
     int64_t version = header.integer(1);
     int64_t objects = header.integer(2);
     bool tablesThere = header.integer(3) == 1;
     if (application == 0 && version == 0 && objects == 0) return {JournalShape::empty, 0};
     if (application != journalApplicationId)
-        throw JournalError{JournalFault::notAJournal, "a database of another program"};
+        throw JournalError{JournalFault::notAJournal,
+                           std::string(tr("a database of another program"))};
     if (version > schema.version) refuseNewerJournal(version, schema);
     if (version < 1 || !tablesThere)
-        throw JournalError{JournalFault::damaged, "its tables are missing"};
+        throw JournalError{JournalFault::damaged, std::string(tr("its tables are missing"))};
     return {version < schema.version ? JournalShape::older : JournalShape::current, version};
 }
 
@@ -44,7 +47,7 @@ void checkJournalIntact(Database& journal) {
     if (found.rfind(schemaName, 0) == 0) found.erase(0, schemaName.size());
     std::replace(found.begin(), found.end(), '\n', ' ');
     found.erase(0, found.find_first_not_of(' '));
-    throw JournalError{JournalFault::damaged, found};
+    throw JournalError{JournalFault::damaged, fill(tr("SQLite's check found: {1}"), {found})};
 }
 
 namespace {
@@ -74,7 +77,8 @@ void checkJournalTables(Database& journal, const JournalSchema& schema) {
     Statement names = fresh.prepare("SELECT name FROM sqlite_schema WHERE type = 'table'");
     while (names.step()) tables.emplace_back(names.text(0));
     if (columnsOf(journal, tables) != columnsOf(fresh, tables))
-        throw JournalError{JournalFault::damaged, "its tables are not those of its version"};
+        throw JournalError{JournalFault::damaged,
+                           std::string(tr("its tables are not those of its version"))};
 }
 
 void bringJournalUpToDate(Database& journal, const JournalSchema& schema) {

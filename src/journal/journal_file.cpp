@@ -9,15 +9,12 @@
 #include <cstring>
 #include <thread>
 
+#include "i18n/messages.h"
 #include "journal/journal_database.h"
 
 namespace tasto {
 
 namespace {
-
-[[noreturn]] void throwSystemError(JournalFault fault, const std::string& what, int error) {
-    throw JournalError{fault, what + ": " + std::strerror(error)};
-}
 
 // Every missing directory above the file, each made for the owner alone.
 void makeParentDirectories(const std::string& path) {
@@ -25,7 +22,8 @@ void makeParentDirectories(const std::string& path) {
          slash = path.find('/', slash + 1)) {
         std::string directory = path.substr(0, slash);
         if (::mkdir(directory.c_str(), 0700) != 0 && errno != EEXIST)
-            throwSystemError(JournalFault::cannotOpen, "cannot make " + directory, errno);
+            throwSystemError(JournalFault::cannotOpen, fill(tr("cannot make {1}"), {directory}),
+                             errno);
     }
 }
 
@@ -53,26 +51,27 @@ FileFacts lookAtFile(const std::string& path) {
     struct stat link {};
     if (::lstat(path.c_str(), &link) != 0) {
         if (errno == ENOENT) return facts;
-        throwSystemError(JournalFault::cannotOpen, "cannot look at it", errno);
+        throwSystemError(JournalFault::cannotOpen, tr("cannot look at it"), errno);
     }
     struct stat file = link;
     bool viaLink = S_ISLNK(link.st_mode);
     if (viaLink && ::stat(path.c_str(), &file) != 0) {
         if (errno == ENOENT)
             throw JournalError{JournalFault::cannotOpen,
-                               "it is a link to a file that is not there"};
-        throwSystemError(JournalFault::cannotOpen, "cannot look at it", errno);
+                               std::string(tr("it is a link to a file that is not there"))};
+        throwSystemError(JournalFault::cannotOpen, tr("cannot look at it"), errno);
     }
     if (!S_ISREG(file.st_mode))
-        throw JournalError{JournalFault::cannotOpen, "it is not a regular file"};
+        throw JournalError{JournalFault::cannotOpen, std::string(tr("it is not a regular file"))};
     if (viaLink && file.st_uid != ::geteuid())
-        throw JournalError{JournalFault::notOurs, "it is a link to another user's file"};
+        throw JournalError{JournalFault::notOurs,
+                           std::string(tr("it is a link to another user's file"))};
     facts.exists = true;
     facts.madeHere = !viaLink && file.st_uid == ::geteuid() && (file.st_mode & 07777) == 0600 &&
                      file.st_nlink == 1;
     // Without waiting, should a FIFO have taken the file's place since.
     int descriptor = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (descriptor < 0) throwSystemError(JournalFault::cannotOpen, "cannot read it", errno);
+    if (descriptor < 0) throwSystemError(JournalFault::cannotOpen, tr("cannot read it"), errno);
     while (facts.headerSize < facts.header.size()) {
         ssize_t got = ::read(descriptor, facts.header.data() + facts.headerSize,
                              facts.header.size() - facts.headerSize);
@@ -103,21 +102,24 @@ void checkBeforeOpening(const FileFacts& facts, const std::string& path,
     if (!whole) {
         if (facts.madeHere) return;
         if (facts.headerSize == 0)
-            throw JournalError{JournalFault::notOurs, "an empty file TASTO did not make"};
-        throw JournalError{JournalFault::notADatabase, "no SQLite header"};
+            throw JournalError{JournalFault::notOurs,
+                               std::string(tr("an empty file TASTO did not make"))};
+        throw JournalError{JournalFault::notADatabase, std::string(tr("no SQLite header"))};
     }
     constexpr std::size_t schemaCookie = 40, userVersion = 60, applicationId = 68;
     if (facts.headerNumber(applicationId) == 0 && facts.headerNumber(schemaCookie) == 0) {
         if (facts.madeHere) return;
-        throw JournalError{JournalFault::notOurs, "an empty database TASTO did not make"};
+        throw JournalError{JournalFault::notOurs,
+                           std::string(tr("an empty database TASTO did not make"))};
     }
     if (facts.headerNumber(applicationId) != journalApplicationId)
-        throw JournalError{JournalFault::notAJournal, "a database of another program"};
+        throw JournalError{JournalFault::notAJournal,
+                           std::string(tr("a database of another program"))};
     if (facts.headerNumber(userVersion) > schema.version)
         refuseNewerJournal(facts.headerNumber(userVersion), schema);
     // The write-ahead log and its index are made beside it.
     if (::access(path.c_str(), W_OK) != 0 || ::access(directoryOf(path).c_str(), W_OK) != 0)
-        throwSystemError(JournalFault::cannotOpen, "it may not be written", errno);
+        throwSystemError(JournalFault::cannotOpen, tr("it may not be written"), errno);
 }
 
 // SQLite would make a missing file with the umask's permissions; the journal is the
@@ -129,7 +131,7 @@ void createJournalFile(const JournalLocation& location) {
         ::open(location.path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOCTTY, 0600);
     if (descriptor < 0) {
         if (errno == EEXIST) return;
-        throwSystemError(JournalFault::cannotOpen, "cannot create it", errno);
+        throwSystemError(JournalFault::cannotOpen, tr("cannot create it"), errno);
     }
     ::close(descriptor);
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "i18n/messages.h"
 #include "journal/character_stats_codec.h"
 #include "journal/exercise_kinds.h"
 #include "journal/exercise_row.h"
@@ -37,8 +38,9 @@ constexpr std::string_view insertMerged =
     throw JournalError{JournalFault::damaged, what};
 }
 
-[[noreturn]] void refuseRow(int64_t id, const std::string& what) {
-    refuse("exercise " + std::to_string(id) + " " + what);
+// `what` is the catalogue's.
+[[noreturn]] void refuseRow(int64_t id, std::string_view what) {
+    refuse(fill(tr("exercise {1} {2}"), {std::to_string(id), tr(what)}));
 }
 
 // A row this program could have written: a kind it knows, a version it knows, and blobs
@@ -46,15 +48,17 @@ constexpr std::string_view insertMerged =
 void checkRow(const Statement& row, int64_t newestVersion, StoredCharacters& characters,
               std::vector<StoredPair>& pairs) {
     int64_t id = row.integer(column::id);
-    if (!kindNamed(row.text(column::kind))) refuseRow(id, "has a kind this program does not know");
+    if (!kindNamed(row.text(column::kind)))
+        refuseRow(id, trLater("has a kind this program does not know"));
     int64_t recorded = row.integer(column::recordedVersion);
     if (recorded < 1 || recorded > newestVersion)
-        refuseRow(id, "was recorded in journal version " + std::to_string(recorded));
+        refuse(fill(tr("exercise {1} was recorded in journal version {2}"),
+                    {std::to_string(id), std::to_string(recorded)}));
     CharacterForm form = recorded < 2 ? CharacterForm::first : CharacterForm::second;
     if (!decodeCharacters(row.blob(column::characters), form, characters))
-        refuseRow(id, "has per-character figures this program cannot read");
+        refuseRow(id, trLater("has per-character figures this program cannot read"));
     if (!row.isNull(column::pairs) && !decodePairs(row.blob(column::pairs), pairs))
-        refuseRow(id, "has figures of pairs this program cannot read");
+        refuseRow(id, trLater("has figures of pairs this program cannot read"));
 }
 
 enum class FieldType { integer, text, blob };
@@ -103,10 +107,10 @@ MergeCounts mergeJournal(Database& into, Database& from) {
         rows = selectExerciseRows(from);
         if (from.queryInteger("SELECT count(*) FROM (" + rows + ") WHERE " +
                               std::string(misTyped)) != 0)
-            refuse("a field holds a value of the wrong type");
+            refuse(std::string(tr("a field holds a value of the wrong type")));
     } catch (const JournalError& error) {
         if (error.fault == JournalFault::damaged) throw;
-        refuse("its tables are not those of a journal (" + error.detail + ")");
+        refuse(fill(tr("its tables are not those of a journal ({1})"), {error.detail}));
     }
 
     WriteTransaction transaction(into);

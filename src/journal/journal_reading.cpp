@@ -5,7 +5,6 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 
 #include "i18n/messages.h"
 #include "journal/journal_database.h"
@@ -14,20 +13,16 @@ namespace tasto {
 
 namespace {
 
-[[noreturn]] void throwSystemError(const std::string& what, int error) {
-    throw JournalError{JournalFault::cannotOpen, what + ": " + std::strerror(error)};
-}
-
 // Whether the path names a file, and that it is a regular one: SQLite handed a FIFO or a
 // device would wait on it.
 bool journalFileExists(const std::string& path) {
     struct stat status {};
     if (::stat(path.c_str(), &status) != 0) {
         if (errno == ENOENT) return false;
-        throwSystemError("cannot look at it", errno);
+        throwSystemError(JournalFault::cannotOpen, tr("cannot look at it"), errno);
     }
     if (!S_ISREG(status.st_mode))
-        throw JournalError{JournalFault::cannotOpen, "it is not a regular file"};
+        throw JournalError{JournalFault::cannotOpen, std::string(tr("it is not a regular file"))};
     return true;
 }
 
@@ -48,7 +43,7 @@ off_t writeAheadLogSize(const std::string& path) {
     struct stat status {};
     if (::stat((path + "-wal").c_str(), &status) != 0) {
         if (errno == ENOENT) return 0;
-        throwSystemError("cannot look at its write-ahead log", errno);
+        throwSystemError(JournalFault::cannotOpen, tr("cannot look at its write-ahead log"), errno);
     }
     return status.st_size;
 }
@@ -58,7 +53,8 @@ off_t writeAheadLogSize(const std::string& path) {
 JournalCopy copyWithLog(const std::string& path) {
     std::string pattern =
         (std::filesystem::temp_directory_path() / "tasto-journal-XXXXXX").string();
-    if (!::mkdtemp(pattern.data())) throwSystemError("cannot make a copy to read", errno);
+    if (!::mkdtemp(pattern.data()))
+        throwSystemError(JournalFault::cannotOpen, tr("cannot make a copy to read"), errno);
     JournalCopy copy{std::filesystem::path(pattern)};
     std::string copied = copy.journal();
     std::error_code error;
@@ -66,8 +62,7 @@ JournalCopy copyWithLog(const std::string& path) {
     std::filesystem::copy_file(path, copied, error);
     if (!error) std::filesystem::copy_file(path + "-wal", copied + "-wal", error);
     if (error)
-        throw JournalError{JournalFault::cannotOpen,
-                           "cannot make a copy to read: " + error.message()};
+        throwSystemError(JournalFault::cannotOpen, tr("cannot make a copy to read"), error.value());
     return copy;
 }
 

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dos/exercise_record_codec.h"
+#include "i18n/messages.h"
 
 namespace tasto {
 
@@ -39,7 +40,7 @@ void KeepingJournal::record(const ExerciseRecord& exercise) {
     try {
         kept_.push_back({encodeExerciseRecord(exercise), options_.now()});
     } catch (const std::bad_alloc&) {
-        lastError_ = JournalError{JournalFault::failed, "out of memory"};
+        lastError_ = JournalError{JournalFault::failed, std::string(tr("out of memory"))};
         ++notRecorded_;
         return;
     }
@@ -76,14 +77,15 @@ void KeepingJournal::writeKeptRecords(std::chrono::milliseconds wait) {
             if (location_.path.empty())
                 throw JournalError{
                     JournalFault::cannotOpen,
-                    "there is no place for it, as neither XDG_DATA_HOME nor HOME is set"};
+                    std::string(
+                        tr("there is no place for it, as neither XDG_DATA_HOME nor HOME is set"))};
             write(kept_.front(), wait);
             kept_.pop_front();
             continue;
         } catch (const JournalError& error) {
             lastError_ = error;
         } catch (const std::bad_alloc&) {
-            lastError_ = JournalError{JournalFault::failed, "out of memory"};
+            lastError_ = JournalError{JournalFault::failed, std::string(tr("out of memory"))};
         }
         // Locked: nothing was written, and the record waits for the next chance.
         if (lastError_->fault == JournalFault::locked) return;
@@ -97,40 +99,41 @@ void KeepingJournal::writeKeptRecords(std::chrono::milliseconds wait) {
 
 std::string KeepingJournal::report() const {
     if (notRecorded_ == 0 || !lastError_) return {};
-    std::string where = location_.path.empty() ? "the journal" : "the journal " + location_.path;
-    std::string count = std::to_string(notRecorded_) +
-                        (notRecorded_ == 1 ? " exercise was" : " exercises were") + " not recorded";
-    std::string line = "tasto: " + count + ": " + where + " " +
-                       describeJournalError(*lastError_, options_.busyTimeout) +
-                       (refused(lastError_->fault) ? "; it is left as it was" : "");
+    std::string what = describeJournalError(*lastError_, options_.busyTimeout);
+    std::string line =
+        "tasto: " +
+        counted(notRecorded_, "{1} exercise was not recorded", "{1} exercises were not recorded") +
+        ": " +
+        (location_.path.empty() ? fill(tr("the journal {1}"), {what})
+                                : fill(tr("the journal {1} {2}"), {location_.path, what})) +
+        std::string(refused(lastError_->fault) ? tr("; it is left as it was") : "");
     std::replace(line.begin(), line.end(), '\n', ' ');
     return line;
 }
 
 std::string describeJournalError(const JournalError& error, std::chrono::milliseconds busyTimeout) {
-    const std::string because = " (" + error.detail + ")";
     switch (error.fault) {
         case JournalFault::cannotOpen:
-            return "cannot be opened" + because;
+            return fill(tr("cannot be opened ({1})"), {error.detail});
         case JournalFault::locked:
-            return "was kept locked by another program for more than " +
-                   std::to_string(busyTimeout.count()) + " ms";
+            return fill(tr("was kept locked by another program for more than {1} ms"),
+                        {std::to_string(busyTimeout.count())});
         case JournalFault::notADatabase:
-            return "is not a SQLite database";
+            return std::string(tr("is not a SQLite database"));
         case JournalFault::damaged:
-            return "is damaged" + because;
+            return fill(tr("is damaged ({1})"), {error.detail});
         case JournalFault::newerSchema:
-            return "was written by a newer TASTO" + because;
+            return fill(tr("was written by a newer TASTO ({1})"), {error.detail});
         case JournalFault::notAJournal:
-            return "is a SQLite database of another program";
+            return std::string(tr("is a SQLite database of another program"));
         case JournalFault::notOurs:
-            return "is not TASTO's to take" + because;
+            return fill(tr("is not TASTO's to take ({1})"), {error.detail});
         case JournalFault::diskFull:
-            return "could not be written: the disk is full";
+            return std::string(tr("could not be written: the disk is full"));
         case JournalFault::failed:
             break;
     }
-    return "could not be written" + because;
+    return fill(tr("could not be written ({1})"), {error.detail});
 }
 
 }  // namespace tasto

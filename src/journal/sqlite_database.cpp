@@ -8,6 +8,8 @@
 #include <filesystem>
 #include <utility>
 
+#include "i18n/messages.h"
+
 namespace tasto {
 
 JournalFault faultOf(int resultCode) {
@@ -30,13 +32,26 @@ JournalFault faultOf(int resultCode) {
     }
 }
 
+std::string sqliteSays(std::string_view words) {
+    return fill(tr("SQLite says: {1}"), {words});
+}
+
+std::string systemSays(int error) {
+    return fill(tr("the system says: {1}"), {std::strerror(error)});
+}
+
+void throwSystemError(JournalFault fault, std::string_view what, int error) {
+    throw JournalError{fault, std::string(what) + "; " + systemSays(error)};
+}
+
 void throwSqliteError(sqlite3* database, int resultCode) {
-    std::string detail = database ? sqlite3_errmsg(database) : sqlite3_errstr(resultCode);
+    std::string_view words = database ? sqlite3_errmsg(database) : sqlite3_errstr(resultCode);
     // SQLite's "unable to open database file" does not say why; the system does.
     int systemError = database ? sqlite3_system_errno(database) : 0;
     if (faultOf(resultCode) == JournalFault::cannotOpen && systemError != 0)
-        detail += std::string(": ") + std::strerror(systemError);
-    throw JournalError{faultOf(resultCode), detail};
+        throw JournalError{faultOf(resultCode), fill(tr("SQLite says: {1}; the system says: {2}"),
+                                                     {words, std::strerror(systemError)})};
+    throw JournalError{faultOf(resultCode), sqliteSays(words)};
 }
 
 Statement::Statement(sqlite3* database, std::string_view sql) : database_(database) {
@@ -210,7 +225,8 @@ void Database::execute(std::string_view sql) {
 
 int64_t Database::queryInteger(std::string_view sql) {
     Statement query = prepare(sql);
-    if (!query.step()) throw JournalError{JournalFault::failed, "no row from " + std::string(sql)};
+    if (!query.step())
+        throw JournalError{JournalFault::failed, fill(tr("SQLite gave no row for {1}"), {sql})};
     return query.integer(0);
 }
 

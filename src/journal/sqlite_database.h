@@ -36,9 +36,20 @@ struct JournalError : Exception {
     const char* what() const noexcept override { return detail.c_str(); }
 
     JournalFault fault;
-    // SQLite's or the system's own words, for the end of the message.
+    // What went wrong, for the end of the message in the language in use: the program's
+    // own words through the catalogue, a library's in its own words, framed as its
+    // (sqliteSays, systemSays).
     std::string detail;
 };
+
+// The words of SQLite, and those of the system for an error number, which stay as the
+// library gives them: the frame says whose they are, in the language in use.
+std::string sqliteSays(std::string_view words);
+std::string systemSays(int error);
+
+// Throws the fault with what could not be done, in the catalogue's words, and the system's
+// words for why.
+[[noreturn]] void throwSystemError(JournalFault fault, std::string_view what, int error);
 
 // The fault an SQLite result code stands for.
 JournalFault faultOf(int resultCode);

@@ -12,6 +12,7 @@
 
 #include <string>
 
+#include "i18n/messages.h"
 #include "journal/sqlite_database.h"
 
 namespace {
@@ -26,8 +27,9 @@ Function entry(Function, const char* name) {
     void* found = library() != nullptr ? ::dlsym(library(), name) : nullptr;
     if (found == nullptr) {
         const char* why = ::dlerror();
-        throw tasto::JournalError{tasto::JournalFault::cannotOpen,
-                                  std::string("cannot load SQLite: ") + (why ? why : name)};
+        throw tasto::JournalError{
+            tasto::JournalFault::cannotOpen,
+            tasto::fill(tasto::tr("SQLite cannot be loaded: {1}"), {why ? why : name})};
     }
     return reinterpret_cast<Function>(found);
 }

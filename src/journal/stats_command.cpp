@@ -226,12 +226,12 @@ mode_t pageMode(const std::string& path) {
 void writeHtmlFile(const std::string& path, const std::function<void(std::ostream&)>& writePage) {
     std::string fresh = path + ".XXXXXX";
     int descriptor = ::mkstemp(fresh.data());
-    if (descriptor < 0) throw JournalError{JournalFault::failed, std::strerror(errno)};
+    if (descriptor < 0) throw JournalError{JournalFault::failed, systemSays(errno)};
     if (::fchmod(descriptor, pageMode(path)) != 0) {
         int error = errno;
         ::close(descriptor);
         ::unlink(fresh.c_str());
-        throw JournalError{JournalFault::failed, std::strerror(error)};
+        throw JournalError{JournalFault::failed, systemSays(error)};
     }
     ::close(descriptor);
     {
@@ -240,13 +240,14 @@ void writeHtmlFile(const std::string& path, const std::function<void(std::ostrea
         page.flush();
         if (!page) {
             ::unlink(fresh.c_str());
-            throw JournalError{JournalFault::failed, "the page could not be written"};
+            throw JournalError{JournalFault::failed,
+                               std::string(tr("the page could not be written"))};
         }
     }
     if (std::rename(fresh.c_str(), path.c_str()) != 0) {
         int error = errno;
         ::unlink(fresh.c_str());
-        throw JournalError{JournalFault::failed, std::strerror(error)};
+        throw JournalError{JournalFault::failed, systemSays(error)};
     }
 }
 
@@ -369,12 +370,15 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
         return 1;
     }
     if (!journal) {
-        messages(options, output) << "There is no journal yet: " << path
-                                  << " is made when the first exercise is finished.\n";
+        messages(options, output)
+            << fill(tr("There is no journal yet: {1} is made when the first exercise is finished."),
+                    {path})
+            << "\n";
         return 0;
     }
     if (journal->empty) {
-        messages(options, output) << "The journal " << path << " holds no exercises yet.\n";
+        messages(options, output) << fill(tr("The journal {1} holds no exercises yet."), {path})
+                                  << "\n";
         return 0;
     }
     if (!journal->readFromCopy.empty())
@@ -402,10 +406,11 @@ int showJournal(const StatsOptions& options, const std::string& path, StatsOutpu
         ReportHeading heading{path, narrowedTo(filter), localToday(), preparedTexts};
         if (summary.exercises == 0) {
             if (heading.narrowedTo.empty())
-                output.out << "The journal " << path << " holds no exercises yet.\n";
+                output.out << fill(tr("The journal {1} holds no exercises yet."), {path}) << "\n";
             else
-                output.out << "Journal " << path << "\n"
-                           << heading.narrowedTo << "\nNo exercise is left.\n";
+                output.out << fill(tr("Journal {1}"), {path}) << "\n"
+                           << heading.narrowedTo << "\n"
+                           << tr("No exercise is left.") << "\n";
             return 0;
         }
         if (options.output == Output::html) {
@@ -447,12 +452,14 @@ int runStatsCommand(const std::vector<std::string>& arguments, const Environment
     if (options.classReport) return finished(showClass(options, output), output);
     std::optional<JournalLocation> location = journalLocation(environment);
     if (!location) {
-        messages(options, output) << "The journal is off (TASTO_JOURNAL=off): nothing is kept.\n";
+        messages(options, output) << tr("The journal is off (TASTO_JOURNAL=off): nothing is kept.")
+                                  << "\n";
         return options.change == Change::none ? 0 : 1;
     }
     if (location->path.empty()) {
         messages(options, output)
-            << "There is no journal: neither XDG_DATA_HOME nor HOME is set to keep one in.\n";
+            << tr("There is no journal: neither XDG_DATA_HOME nor HOME is set to keep one in.")
+            << "\n";
         return options.change == Change::none ? 0 : 1;
     }
     int code = 0;

@@ -116,8 +116,8 @@ TEST(ProgramJournal, TheFirstRecordOfARunFindsAJournalDamagedAnywhere) {
     ProgramJournal journal(TASTO_JOURNAL_PROGRAM, {path, false});
     journal.record(test::sampleDrill());
     EXPECT_EQ(journal.report(), "tasto: 1 exercise was not recorded: the journal " + path +
-                                    " is damaged (Page 4: btreeInitPage() returns error code 11); "
-                                    "it is left as it was");
+                                    " is damaged (SQLite's check found: Page 4: btreeInitPage() "
+                                    "returns error code 11); it is left as it was");
     EXPECT_TRUE(test::fileBytes(path) == bytes);
 }
 

@@ -190,8 +190,8 @@ TEST(SqliteJournal, NamedFileNeedsADirectoryThatExists) {
     journal.record(test::sampleDrill());
     EXPECT_FALSE(std::filesystem::exists(directory.path() / "missing"));
     EXPECT_EQ(journal.report(), "tasto: 1 exercise was not recorded: the journal " + path +
-                                    " cannot be opened (cannot create it: No such file or "
-                                    "directory)");
+                                    " cannot be opened (cannot create it; the system says: No "
+                                    "such file or directory)");
 }
 
 // A journal of `count` exercises, as a closed program leaves it: everything in the main
@@ -236,10 +236,12 @@ const Untouchable untouchables[] = {
      "is not a SQLite database; it is left as it was"},
     // The second page is the root of the exercises' table, which every write reads.
     {"damaged at the root", [](const TempDirectory& d) { return damagedAt(d, 2); },
-     "is damaged (Page 2: btreeInitPage() returns error code 11); it is left as it was"},
+     "is damaged (SQLite's check found: Page 2: btreeInitPage() returns error code 11); it "
+     "is left as it was"},
     // An early leaf of the table, which no new row goes near.
     {"damaged in an old row", [](const TempDirectory& d) { return damagedAt(d, 4); },
-     "is damaged (Page 4: btreeInitPage() returns error code 11); it is left as it was"},
+     "is damaged (SQLite's check found: Page 4: btreeInitPage() returns error code 11); it "
+     "is left as it was"},
     {"newer",
      [](const TempDirectory& d) {
          std::string path = closedJournal(d);
@@ -533,7 +535,7 @@ TEST(SqliteJournal, RefusedWriteRollsBackAndSaysSo) {
         journal.record(large);
         std::string said = journal.report();
         return said == "tasto: 1 exercise was not recorded: the journal " + path +
-                           " could not be written (disk I/O error)"
+                           " could not be written (SQLite says: disk I/O error)"
                    ? 0
                    : 3;
     });

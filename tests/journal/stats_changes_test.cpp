@@ -271,7 +271,7 @@ const Refused refusedFiles[] = {
          test::loadSqlFixture("journal-v1.sql", p);
          executeOn(p, "ALTER TABLE exercises DROP COLUMN rating");
      },
-     "is damaged (its tables are not those of a journal (no such column: rating))"},
+     "is damaged (its tables are not those of a journal (SQLite says: no such column: rating))"},
 };
 
 TEST(StatsMerge, RefusesAFileThatIsNoJournalOrIsDamagedAndChangesNothing) {

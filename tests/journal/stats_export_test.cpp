@@ -272,7 +272,8 @@ TEST_F(StatsExport, HtmlPageWrittenNowhereItCannotBe) {
     std::string page = directory.file("no/such/dir/report.html");
     test::StatsRun run = runStats({"--html", page}, path);
     EXPECT_EQ(run.exitCode, 1);
-    EXPECT_EQ(run.err, "tasto stats: cannot write " + page + ": No such file or directory\n");
+    EXPECT_EQ(run.err, "tasto stats: cannot write " + page +
+                           ": the system says: No such file or directory\n");
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "dos/cp852.h"
 #include "i18n/messages.h"
@@ -108,6 +109,58 @@ TEST_F(StatsOnTheFixture, SpeaksCroatianWhereTheLocaleIsCroatian) {
     std::vector<std::string> weakest = section(run.out, "Najslabiji znakovi");
     ASSERT_GE(weakest.size(), 3u) << run.out;
     EXPECT_EQ(weakest[2], "  č              3       2    ≤ 66.7 %    867 ms  ć 2");
+}
+
+// In Croatian what went wrong with a journal is told in the catalogue's words; the words of
+// SQLite and of the system stay as the libraries give them, framed as theirs.
+TEST(StatsCommand, SaysWhatWentWrongInCroatianAndWhoseWordsTheLibrariesAre) {
+    TempDirectory directory;
+    std::string folder = directory.file("folder.sqlite3");
+    std::filesystem::create_directory(folder);
+    std::string missing = directory.file("missing.sqlite3");
+    std::string damaged = directory.file("damaged.sqlite3");
+    test::writeJournal(damaged,
+                       std::vector<test::Finished>(300, {1'797'753'600, test::sampleDrill()}));
+    // The root of the table of exercises.
+    std::string bytes = test::fileBytes(damaged);
+    bytes.replace(4096, 4096, std::string(4096, '\x5a'));
+    test::writeBytes(damaged, bytes);
+    std::string good = directory.file("good.sqlite3");
+    test::writeJournal(good, {{1'797'753'600, test::sampleDrill()}});
+    std::string page = directory.file("no/such/folder/page.html");
+    struct Case {
+        std::vector<std::string> arguments;
+        std::string journal;
+        std::string out;
+        std::string err;
+    };
+    const Case cases[] = {
+        {{},
+         folder,
+         "",
+         "tasto stats: dnevnik " + folder + " ne može se otvoriti (nije obična datoteka)\n"},
+        {{},
+         damaged,
+         "",
+         "tasto stats: dnevnik " + damaged +
+             " oštećen je (SQLite javlja: database disk image is malformed)\n"},
+        {{},
+         missing,
+         "Dnevnika još nema: " + missing + " nastaje kad se završi prva vježba.\n",
+         ""},
+        {{"--html", page},
+         good,
+         "",
+         "tasto stats: ne mogu zapisati " + page + ": sustav javlja: No such file or directory\n"},
+    };
+    useLanguage(Language::croatian);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.journal);
+        test::StatsRun run = runStats(c.arguments, c.journal);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, c.err);
+    }
+    useLanguage(Language::english);
 }
 
 TEST_F(StatsOnTheFixture, ChartsOneBarForEachOfAFewExercises) {
