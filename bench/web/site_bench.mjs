@@ -185,16 +185,18 @@ function browserCpuMs(browser) {
   return (total * 1000) / clockTicksPerSecond;
 }
 
-// CPU milliseconds a second of the whole browser while one page waits, over ten seconds:
-// /proc counts in hundredths of a second. The pages closed before have three seconds to go.
-async function browserIdleCpu(browser, open) {
-  const { context, page } = await open();
+// CPU milliseconds a second of each whole browser while its page waits, over the same
+// twenty seconds, so that the machine's load falls on all alike: /proc counts in hundredths
+// of a second, which makes a step of 0.5 ms a second. `opened` holds a browser and the
+// page it waits with.
+async function browsersIdleCpu(opened) {
+  const seconds = 20;
   await sleep(3000);
-  const before = browserCpuMs(browser);
-  await sleep(10000);
-  const perSecond = (browserCpuMs(browser) - before) / 10;
-  await page.close();
-  await context.close();
+  const before = opened.map(({ browser }) => browserCpuMs(browser));
+  await sleep(seconds * 1000);
+  const perSecond = opened.map(({ browser }, index) =>
+    (browserCpuMs(browser) - before[index]) / seconds);
+  await Promise.all(opened.map(({ context }) => context.close()));
   return perSecond;
 }
 
@@ -253,21 +255,27 @@ try {
     await waitForText(page, '< Vježbe >');
   };
   // The menu reached with a key, which lets the page's audio in, as a learner's would.
+  // The menu and a blank page each in a browser of its own, both started for this, so
+  // that neither carries what the runs before left running (the site's service worker).
   const blank = [];
   const idleMenu = [];
-  for (let run = 0; run < Math.min(runs, 3); ++run) {
-    blank.push(await browserIdleCpu(browser, async () => {
-      const context = await browser.createBrowserContext();
-      const page = await context.newPage();
-      await page.setContent('<!doctype html><title>blank</title>');
-      return { context, page };
-    }));
-    idleMenu.push(await browserIdleCpu(browser, async () => {
-      const visited = await visit(browser, server.address);
-      await waitForText(visited.page, 'Program za učenje');
-      await toMenu(visited.page);
-      return visited;
-    }));
+  const [menuBrowser, blankBrowser] = await Promise.all([launchBrowser(), launchBrowser()]);
+  try {
+    for (let run = 0; run < Math.min(runs, 5); ++run) {
+      const blankContext = await blankBrowser.createBrowserContext();
+      const blankPage = await blankContext.newPage();
+      await blankPage.setContent('<!doctype html><title>blank</title>');
+      const menuVisit = await visit(menuBrowser, server.address);
+      await waitForText(menuVisit.page, 'Program za učenje');
+      await toMenu(menuVisit.page);
+      const [menuTime, blankTime] = await browsersIdleCpu([
+        { browser: menuBrowser, context: menuVisit.context },
+        { browser: blankBrowser, context: blankContext }]);
+      idleMenu.push(menuTime);
+      blank.push(blankTime);
+    }
+  } finally {
+    await Promise.all([menuBrowser.close(), blankBrowser.close()]);
   }
   const idleExtra = median(idleMenu.map((time, run) => time - blank[run]));
   report('whole browser while the menu waits, beyond a blank page', idleExtra,
