@@ -11,11 +11,14 @@ namespace tasto {
 
 namespace {
 
-// The first line of what a program said, short enough for the report's one line.
+// The first line of what a program said, short enough for the report's one line and in
+// printable ASCII, since the report goes to the terminal.
 std::string firstLine(const std::string& output) {
     std::string line = output.substr(0, output.find('\n'));
     constexpr std::size_t longest = 120;
     if (line.size() > longest) line = line.substr(0, longest) + "...";
+    for (char& c : line)
+        if (c < ' ' || c > '~') c = '?';
     return line.empty() ? "nothing" : "\"" + line + "\"";
 }
 

@@ -38,6 +38,8 @@ TEST(ProgramJournal, AProgramThatMisbehavesLosesTheRecordAndSaysWhy) {
     };
     const Case cases[] = {
         {"answers the tutor does not understand", "echo hello", " answered \"hello\""},
+        // Nothing of it reaches the terminal as a control sequence.
+        {"answers with escapes", "printf '\\033[2Jgone\\n'", " answered \"?[2Jgone\""},
         {"is killed", "kill -9 $$", " was killed by signal 9 and said nothing"},
         {"fails", "echo 'no memory' >&2; exit 3", " ended with status 3 and said \"no memory\""},
         // Far more than a pipe holds, which the tutor reads while it waits.
