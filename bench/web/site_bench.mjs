@@ -9,8 +9,9 @@ import { execFileSync } from 'node:child_process';
 import { join } from 'node:path';
 import { brotliCompressSync, constants, gzipSync } from 'node:zlib';
 import {
-  launchBrowser, serveSite, siteDirectory, textAt, typeCharacters, visit, waitForText,
+  launchBrowser, serveSite, siteDirectory, visit, waitForText,
 } from '../../tests/web/harness.mjs';
+import { keysTyped, openDrill, openTextField } from './typed_pages.mjs';
 
 const runs = Number(process.env.TASTO_BENCH_RUNS ?? 7);
 
@@ -87,54 +88,13 @@ async function firstFrameTimes(browser, address) {
   return { cold: median(cold), warm: median(warm) };
 }
 
-// Keys 1 to 34 of a lowercase drill, each typed once the last one has been drawn: the
-// pointer on row 9 stands under the next position.
-async function openDrill(browser, address) {
-  const { context, page } = await visit(browser, address);
-  await waitForText(page, 'Program za učenje');
-  await page.keyboard.press('Enter');
-  await waitForText(page, '< Vježbe >');
-  await page.keyboard.type('s');
-  await waitForText(page, '< Samo mala slova >');
-  await page.keyboard.press('Space');
-  await waitForText(page, 'Iza svaka 3 znaka');
-  const dealt = [...(await textAt(page, 1, 8, 80))];
-  return {
-    context,
-    page,
-    async type(position) {
-      await typeCharacters(page, dealt[2 * position + 2]);
-      await page.waitForFunction(
-        (column) => document.querySelectorAll('#screen .row')[8].textContent[column - 1] === '▲',
-        { polling: 'mutation' }, 2 * position + 5);
-    },
-  };
-}
-
-async function openTextField(browser) {
-  const context = await browser.createBrowserContext();
-  const page = await context.newPage();
-  await page.setContent('<textarea autofocus></textarea>');
-  await page.focus('textarea');
-  return {
-    context,
-    page,
-    async type(position) {
-      await typeCharacters(page, 'a');
-      await page.waitForFunction(
-        (length) => document.querySelector('textarea').value.length === length,
-        { polling: 'mutation' }, position);
-    },
-  };
-}
-
 // Main-thread milliseconds a key of a drill and of a plain text field, typed key by key in
 // turns, so that the machine's load falls on both alike. Each page is in a browser of its
 // own, where it is the page shown, which a page in the background would not be painted as.
 async function keyTimes(drillBrowser, fieldBrowser, address) {
   const pages = [await openDrill(drillBrowser, address), await openTextField(fieldBrowser)];
   const clocks = await Promise.all(pages.map(({ page }) => mainThreadClock(page)));
-  const keys = 34;
+  const keys = keysTyped;
   for (let position = 1; position <= keys; ++position) {
     // Which goes first changes from key to key.
     for (const typed of position % 2 ? pages : [...pages].reverse()) await typed.type(position);
