@@ -45,7 +45,8 @@ RecordAnswer write(const RecordRequest& request) {
     std::optional<ExerciseRecord> exercise;
     if (bytes) exercise = decodeExerciseRecord(*bytes);
     if (!exercise)
-        return {JournalError{JournalFault::failed, "the tutor's record did not arrive whole"}};
+        return {JournalError{JournalFault::failed,
+                             std::string(tr("the tutor's record did not arrive whole"))}};
     try {
         JournalWriter(request.location)
             .write(*exercise, journalTimes(request.finished), request.wait, request.checkedBefore);
@@ -53,7 +54,7 @@ RecordAnswer write(const RecordRequest& request) {
     } catch (const JournalError& error) {
         return {error};
     } catch (const std::bad_alloc&) {
-        return {JournalError{JournalFault::failed, "out of memory"}};
+        return {JournalError{JournalFault::failed, std::string(tr("out of memory"))}};
     }
 }
 

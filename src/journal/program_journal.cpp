@@ -1,11 +1,14 @@
 #include "journal/program_journal.h"
 
-#include <cstring>
+#include <sys/wait.h>
+
 #include <utility>
 
+#include "i18n/messages.h"
 #include "journal/journal_location.h"
 #include "journal/journal_program.h"
 #include "journal/short_process.h"
+#include "journal/sqlite_database.h"
 
 namespace tasto {
 
@@ -19,7 +22,16 @@ std::string firstLine(const std::string& output) {
     if (line.size() > longest) line = line.substr(0, longest) + "...";
     for (char& c : line)
         if (c < ' ' || c > '~') c = '?';
-    return line.empty() ? "nothing" : "\"" + line + "\"";
+    return line.empty() ? std::string(tr("nothing")) : "\"" + line + "\"";
+}
+
+// How a program that did not end well ended, and what it said.
+std::string badEnd(const std::string& program, const ShortRun& run) {
+    if (WIFSIGNALED(run.status))
+        return fill(tr("its program {1} was killed by signal {2} and said {3}"),
+                    {program, std::to_string(WTERMSIG(run.status)), firstLine(run.output)});
+    return fill(tr("its program {1} ended with status {2} and said {3}"),
+                {program, std::to_string(WEXITSTATUS(run.status)), firstLine(run.output)});
 }
 
 }  // namespace
@@ -35,25 +47,25 @@ ProgramJournal::~ProgramJournal() {
 }
 
 void ProgramJournal::write(const KeptExercise& kept, std::chrono::milliseconds wait) {
-    const std::string its = "its program " + program_;
     if (program_.empty())
-        throw JournalError{JournalFault::cannotOpen, "its program is not to be found"};
+        throw JournalError{JournalFault::cannotOpen,
+                           std::string(tr("its program is not to be found"))};
     ShortRun run =
         runShortProcess(program_, recordArguments({location(), kept.finished, wait, written_}),
                         kept.record, wait + answerTime_);
     if (run.startError)
         throw JournalError{JournalFault::cannotOpen,
-                           its + " cannot be started: " + std::strerror(run.startError)};
+                           fill(tr("its program {1} cannot be started: {2}"),
+                                {program_, systemSays(run.startError)})};
     if (run.timedOut)
-        throw JournalError{JournalFault::failed, its + " did not answer within " +
-                                                     std::to_string((wait + answerTime_).count()) +
-                                                     " ms and was stopped"};
-    if (!endedWell(run.status))
-        throw JournalError{JournalFault::failed, its + " " + describeEnd(run.status) +
-                                                     " and said " + firstLine(run.output)};
+        throw JournalError{JournalFault::failed,
+                           fill(tr("its program {1} did not answer within {2} ms and was stopped"),
+                                {program_, std::to_string((wait + answerTime_).count())})};
+    if (!endedWell(run.status)) throw JournalError{JournalFault::failed, badEnd(program_, run)};
     std::optional<RecordAnswer> answer = readAnswer(run.output);
     if (!answer)
-        throw JournalError{JournalFault::failed, its + " answered " + firstLine(run.output)};
+        throw JournalError{JournalFault::failed, fill(tr("its program {1} answered {2}"),
+                                                      {program_, firstLine(run.output)})};
     if (answer->failure) throw *answer->failure;
     written_ = true;
 }

@@ -171,9 +171,4 @@ bool endedWell(int status) {
     return WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-std::string describeEnd(int status) {
-    if (WIFSIGNALED(status)) return "was killed by signal " + std::to_string(WTERMSIG(status));
-    return "ended with status " + std::to_string(WEXITSTATUS(status));
-}
-
 }  // namespace tasto

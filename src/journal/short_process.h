@@ -31,8 +31,4 @@ ShortRun runShortProcess(const std::string& program, const std::vector<std::stri
 // True for a program that ended of itself with status 0.
 bool endedWell(int status);
 
-// How a run that did not end well ended, for a message: "was killed by signal 11", "ended
-// with status 3".
-std::string describeEnd(int status);
-
 }  // namespace tasto

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "dos/exercise_record_codec.h"
+#include "i18n/messages.h"
 #include "journal/exercise_row.h"
 #include "journal/journal_schema.h"
 
@@ -43,7 +44,8 @@ SqliteJournal::~SqliteJournal() {
 void SqliteJournal::write(const KeptExercise& kept, std::chrono::milliseconds wait) {
     // The bytes were made in this process from a whole record.
     std::optional<ExerciseRecord> exercise = decodeExerciseRecord(kept.record);
-    if (!exercise) throw JournalError{JournalFault::failed, "the record did not keep"};
+    if (!exercise)
+        throw JournalError{JournalFault::failed, std::string(tr("the record did not keep"))};
     writer_.write(*exercise, journalTimes(kept.finished), wait);
 }
 

@@ -206,7 +206,7 @@ TEST(JournalEndToEnd, WithoutItsProgramTheJournalSaysWhatIsMissing) {
     const std::string program = (bin / "../libexec/tasto/tasto-journal").string();
     std::string said = "tasto: 1 exercise was not recorded: the journal " + journal.string() +
                        " cannot be opened (its program " + program +
-                       " cannot be started: No such file or directory)";
+                       " cannot be started: the system says: No such file or directory)";
     EXPECT_NE(run.output().rfind(said), std::string::npos)
         << run.output().substr(run.output().size() - 300);
     EXPECT_FALSE(fs::exists(journal));
