@@ -273,21 +273,29 @@ TASTO_KEY_PATH Step nextKey(std::string_view in, Context context) {
 
 TASTO_KEY_PATH void KeyDecoder::feed(std::string_view bytes, std::vector<uint8_t>& codes) {
     if (bytes.empty()) return;
-    kept_ += bytes;
-    decode(codes, false);
+    if (kept_.empty()) {
+        // Most reads are whole keys with nothing kept from before: they are decoded where
+        // they are, and only what waits for more bytes is kept.
+        std::size_t used = decode(bytes, codes, false);
+        if (used < bytes.size()) kept_.assign(bytes.substr(used));
+    } else {
+        kept_ += bytes;
+        kept_.erase(0, decode(kept_, codes, false));
+    }
     // An Escape at the end of a read always waits: for a sequence, or for the pause.
     if (bytes.back() == escapeByte) escapeEndingRead_ = kept_.size() - 1;
 }
 
 void KeyDecoder::finish(std::vector<uint8_t>& codes) {
-    decode(codes, true);
+    decode(kept_, codes, true);
     kept_.clear();
     escapeEndingRead_ = std::string::npos;
     skippingOverlong_ = false;
 }
 
-TASTO_KEY_PATH void KeyDecoder::decode(std::vector<uint8_t>& codes, bool atPause) {
-    std::string_view rest = kept_;
+TASTO_KEY_PATH std::size_t KeyDecoder::decode(std::string_view input, std::vector<uint8_t>& codes,
+                                              bool atPause) {
+    std::string_view rest = input;
     while (!rest.empty()) {
         if (skippingOverlong_) {
             bool ended = false;
@@ -295,18 +303,18 @@ TASTO_KEY_PATH void KeyDecoder::decode(std::vector<uint8_t>& codes, bool atPause
             skippingOverlong_ = !ended;
             continue;
         }
-        std::size_t at = kept_.size() - rest.size();
+        std::size_t at = input.size() - rest.size();
         Step step = nextKey(rest, {.escapeEndedRead = at == escapeEndingRead_, .atPause = atPause});
         if (step.used == 0) break;
-        codes.insert(codes.end(), step.codes, step.codes + step.count);
+        for (std::size_t i = 0; i < step.count; ++i) codes.push_back(step.codes[i]);
         rest.remove_prefix(step.used);
         skippingOverlong_ = step.overlong;
     }
-    std::size_t used = kept_.size() - rest.size();
-    kept_.erase(0, used);
+    std::size_t used = input.size() - rest.size();
     escapeEndingRead_ = escapeEndingRead_ != std::string::npos && escapeEndingRead_ >= used
                             ? escapeEndingRead_ - used
                             : std::string::npos;
+    return used;
 }
 
 }  // namespace tasto

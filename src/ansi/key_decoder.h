@@ -32,7 +32,9 @@ public:
     void finish(std::vector<uint8_t>& codes);
 
 private:
-    void decode(std::vector<uint8_t>& codes, bool atPause);
+    // Decodes the keys that `input` completes, the kept bytes or a read's own; returns how
+    // many bytes they took.
+    std::size_t decode(std::string_view input, std::vector<uint8_t>& codes, bool atPause);
 
     std::string kept_;
     // Where in kept_ an Escape stands that was the last byte of its read; npos for none.

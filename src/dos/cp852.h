@@ -159,9 +159,34 @@ constexpr std::optional<uint8_t> unicodeToCp852(char32_t c) {
 }
 
 // The decimal digits of the value, with a leading - when it is negative: codes that CP852
-// shares with ASCII.
+// shares with ASCII. Held in place, for the figures drawn on every key, which make no
+// string for them.
+class DecimalCodes {
+public:
+    explicit constexpr DecimalCodes(long value) {
+        // The magnitude as unsigned, which holds that of the most negative value too.
+        unsigned long magnitude =
+            value < 0 ? 0UL - static_cast<unsigned long>(value) : static_cast<unsigned long>(value);
+        do {
+            codes_[--first_] = static_cast<char>('0' + magnitude % 10);
+            magnitude /= 10;
+        } while (magnitude > 0);
+        if (value < 0) codes_[--first_] = '-';
+    }
+
+    constexpr TextView view() const {
+        return TextView::fromCodes({codes_.data() + first_, codes_.size() - first_});
+    }
+    constexpr std::size_t size() const { return codes_.size() - first_; }
+
+private:
+    // A sign and the twenty digits of the largest magnitude.
+    std::array<char, 21> codes_{};
+    std::size_t first_ = codes_.size();
+};
+
 inline Text decimalText(long value) {
-    return Text::fromCodes(std::to_string(value));
+    return Text(DecimalCodes(value).view());
 }
 
 // UTF-8 text of the screen model's codes, as a terminal shows them.

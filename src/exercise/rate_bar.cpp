@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <array>
-#include <string>
 #include <string_view>
 
+#include "dos/cp852.h"
 #include "dos/key_path.h"
 #include "screen/screenkit.h"
 
@@ -29,7 +29,7 @@ TASTO_KEY_PATH std::size_t blocksOf(const RateBar& bar, int32_t rate) {
 
 TASTO_KEY_PATH int rateBarEnd(const RateBar& bar, int32_t rate) {
     // The figure is "[", at least three digits and "]" from column 3.
-    int figureEnd = 3 + 2 + std::max(3, static_cast<int>(std::to_string(rate).size()));
+    int figureEnd = 3 + 2 + std::max(3, static_cast<int>(DecimalCodes(rate).size()));
     int barStart = bar.barColumn.value_or(figureEnd + bar.blanksAfterFigure);
     return barStart + static_cast<int>(blocksOf(bar, rate) + fadingShades.size());
 }

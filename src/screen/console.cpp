@@ -79,9 +79,9 @@ TASTO_KEY_PATH void writeBlanks(int count) {
 }
 
 TASTO_KEY_PATH void writeNumber(long value, int minimumWidth) {
-    Text digits = decimalText(value);
+    DecimalCodes digits(value);
     writeBlanks(minimumWidth - static_cast<int>(digits.size()));
-    writeText(digits);
+    writeText(digits.view());
 }
 
 void newLine() {

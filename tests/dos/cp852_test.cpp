@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <iconv.h>
 
+#include <limits>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -57,6 +58,18 @@ TEST(Cp852, TextJoinsAndComparesByItsCodes) {
               "ba -12!");
     EXPECT_EQ(joined.substr(3, 4), "žba "_cp);
     EXPECT_EQ(joined, "Vježba -12!"_cp);
+}
+
+// The figures drawn on every key are formatted in place; they must read as the library's
+// own decimal form does, the ends of the range included.
+TEST(Cp852, DecimalCodesAreTheValuesDigits) {
+    for (long value : {0L, 7L, -7L, 10L, 250L, -12345L, std::numeric_limits<long>::max(),
+                       std::numeric_limits<long>::min()}) {
+        DecimalCodes digits(value);
+        EXPECT_EQ(digits.view().codes(), std::to_string(value)) << value;
+        EXPECT_EQ(digits.size(), std::to_string(value).size()) << value;
+        EXPECT_EQ(decimalText(value).codes(), std::to_string(value)) << value;
+    }
 }
 
 TEST(Cp852, Utf8DecodingRejectsMalformedSequences) {
