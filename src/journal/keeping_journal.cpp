@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "dos/exercise_record_codec.h"
+#include "dos/key_path.h"
 #include "i18n/messages.h"
 
 namespace tasto {
@@ -47,7 +48,8 @@ void KeepingJournal::record(const ExerciseRecord& exercise) {
     writeKeptRecords(std::chrono::milliseconds(0));
 }
 
-std::optional<std::chrono::milliseconds> KeepingJournal::writeKept() {
+// Asked before every wait for a key, so it stands with the key's path.
+TASTO_KEY_PATH std::optional<std::chrono::milliseconds> KeepingJournal::writeKept() {
     if (kept_.empty()) return std::nullopt;
     writeKeptRecords(std::chrono::milliseconds(0));
     if (kept_.empty()) return std::nullopt;
