@@ -31,6 +31,8 @@ find_file(TASTO_WEB_FONT_LICENSE copyright
 find_program(TASTO_FONT_SUBSET pyftsubset NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 find_program(TASTO_NODE node REQUIRED)
 find_program(TASTO_XGETTEXT xgettext NO_CMAKE_FIND_ROOT_PATH REQUIRED)
+# The page's scripts and style go out minified: their comments are most of their bytes.
+find_program(TASTO_MINIFY esbuild NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 file(GLOB TASTO_WEB_PAGE CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/web/*)
 set(TASTO_SITE_DIR ${CMAKE_BINARY_DIR}/site)
 add_custom_command(
@@ -48,6 +50,7 @@ add_custom_command(
     -DNODE=${TASTO_NODE}
     -DICONS=${CMAKE_SOURCE_DIR}/tools/draw-icons.mjs
     -DXGETTEXT=${TASTO_XGETTEXT}
+    -DMINIFY=${TASTO_MINIFY}
     -DCATALOGUE=${TASTO_CATALOGUE_PO}
     -DPAGE_CATALOGUE=${CMAKE_SOURCE_DIR}/tools/page-catalogue.mjs
     -P ${CMAKE_SOURCE_DIR}/cmake/scripts/assemble_site.cmake

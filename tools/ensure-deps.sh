@@ -9,9 +9,10 @@ test_pkgs=(libgtest-dev libgmock-dev libvterm-dev libxml2-dev libasound2 libbenc
 texts_pkgs=(hunspell hunspell-hr)
 bench_pkgs=(gtypist)
 # The browser edition: emscripten (its link step runs node with acorn), the font the page
-# ships, gettext's xgettext that finds the page's texts, the browser its tests drive, and
-# SQLite's shell that checks the journal it hands out.
-web_pkgs=(emscripten node-acorn nodejs fonts-dejavu-core fonttools gettext chromium sqlite3)
+# ships, gettext's xgettext that finds the page's texts, esbuild that minifies the page's
+# scripts and style, the browser its tests drive, and SQLite's shell that checks the
+# journal it hands out.
+web_pkgs=(emscripten node-acorn nodejs fonts-dejavu-core fonttools gettext esbuild chromium sqlite3)
 
 wanted=("${build_pkgs[@]}")
 [ "${1:-build}" = test ] && wanted+=("${test_pkgs[@]}")

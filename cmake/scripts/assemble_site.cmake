@@ -3,7 +3,8 @@
 # version drawn from their content, so that a browser takes up a changed site and keeps
 # the whole of it for visits without a network.
 # Run with cmake -DSITE= -DPAGE= -DPROGRAM= -DJOURNAL= -DTEXTS= -DFONT= -DFONT_LICENSE=
-# -DFONT_SUBSET= -DGLYPHS= -DNODE= -DICONS= -DXGETTEXT= -DCATALOGUE= -DPAGE_CATALOGUE= -P.
+# -DFONT_SUBSET= -DGLYPHS= -DNODE= -DICONS= -DXGETTEXT= -DMINIFY= -DCATALOGUE= -DPAGE_CATALOGUE=
+# -P.
 file(REMOVE_RECURSE ${SITE})
 file(MAKE_DIRECTORY ${SITE}/texts ${SITE}/fonts)
 
@@ -43,6 +44,21 @@ execute_process(
 execute_process(
   COMMAND ${NODE} ${PAGE_CATALOGUE} ${CATALOGUE} ${SITE}/../page.pot ${SITE}/catalogue.js
   COMMAND_ERROR_IS_FATAL ANY)
+
+# The page's own scripts and style, minified one by one: each stays the module it is, with
+# the same imports and exports, and nothing newer in its syntax is lowered. The program's
+# and the journal module's loaders come minified from emscripten.
+file(GLOB page_sources ${PAGE}/*.js ${PAGE}/*.css)
+set(minified ${SITE}/catalogue.js)
+foreach(source ${page_sources})
+  get_filename_component(name ${source} NAME)
+  list(APPEND minified ${SITE}/${name})
+endforeach()
+foreach(file ${minified})
+  execute_process(
+    COMMAND ${MINIFY} ${file} --minify --log-level=warning --outfile=${file} --allow-overwrite
+    COMMAND_ERROR_IS_FATAL ANY)
+endforeach()
 
 # The texts' names: the page looks a typed name up here before fetching it.
 file(GLOB texts RELATIVE ${TEXTS} ${TEXTS}/*.txt)
