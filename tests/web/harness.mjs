@@ -166,6 +166,19 @@ export async function toMainMenu(page) {
   await waitForText(page, '< Vježbe >');
 }
 
+// From the menu, a password set (typed twice) where none was: ends on its closing page.
+export async function setPasswordFromMenu(page, password) {
+  await page.keyboard.type('l');
+  await waitForText(page, 'Lozinka trenutno NIJE postavljena.');
+  await page.keyboard.type('d');
+  await waitForText(page, 'Da');
+  for (let entry = 0; entry < 2; ++entry) {
+    await page.keyboard.type(password);
+    await page.keyboard.press('Enter');
+  }
+  await waitForText(page, '< Enter - kraj >');
+}
+
 // Position p of the drill's line stands at column 2p + 3 of row 8, typed on row 14.
 export const drillPositions = 35;
 export const drillColumn = (position) => 2 * position + 3;

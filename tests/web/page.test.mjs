@@ -4,8 +4,8 @@
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
 import {
-  columnLefts, pixelsAlongRow, pixelsDownColumn, screenRows, serveSite, siteForTests, startLowercaseDrill,
-  toMainMenu, visit, waitForText, wrongFor,
+  columnLefts, pixelsAlongRow, pixelsDownColumn, screenRows, serveSite, setPasswordFromMenu,
+  siteForTests, startLowercaseDrill, toMainMenu, visit, waitForText, wrongFor,
 } from './harness.mjs';
 
 const site = siteForTests();
@@ -102,15 +102,7 @@ test('a password set in one tab is asked for at the next start of another', asyn
 
   await first.bringToFront();
   await toMainMenu(first);
-  await first.keyboard.type('l');
-  await waitForText(first, 'Lozinka trenutno NIJE postavljena.');
-  await first.keyboard.type('d');
-  await waitForText(first, 'Da');
-  for (let entry = 0; entry < 2; ++entry) {
-    await first.keyboard.type('Tajna7');
-    await first.keyboard.press('Enter');
-  }
-  await waitForText(first, '< Enter - kraj >');
+  await setPasswordFromMenu(first, 'Tajna7');
 
   // The second tab leaves and starts again from its button.
   await second.bringToFront();

@@ -6,8 +6,9 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { test } from 'node:test';
 import {
-  cellAt, coloursOverTime, dosColours, keepScreenshot, screenRows, siteForTests, sourceDirectory,
-  startLowercaseDrill, textAt, toMainMenu, typeCharacters, waitForText, wrongFor,
+  cellAt, coloursOverTime, dosColours, keepScreenshot, screenRows, setPasswordFromMenu,
+  siteForTests, sourceDirectory, startLowercaseDrill, textAt, toMainMenu, typeCharacters,
+  waitForText, wrongFor,
 } from './harness.mjs';
 
 const site = siteForTests();
@@ -104,15 +105,7 @@ test('a prepared text opened in the text practice', async () => {
 test('a password set from the menu is asked for after a reload, also without a network', async () => {
   const { page, errors } = await site.visit();
   await toMainMenu(page);
-  await page.keyboard.type('l');
-  await waitForText(page, 'Lozinka trenutno NIJE postavljena.');
-  await page.keyboard.type('d');
-  await waitForText(page, 'Da');
-  for (let entry = 0; entry < 2; ++entry) {
-    await page.keyboard.type('Tajna7');
-    await page.keyboard.press('Enter');
-  }
-  await waitForText(page, '< Enter - kraj >');
+  await setPasswordFromMenu(page, 'Tajna7');
   await page.keyboard.press('Enter');
   await waitForText(page, '< Vježbe >');
 
