@@ -54,7 +54,7 @@ RecordAnswer write(const RecordRequest& request) {
     } catch (const JournalError& error) {
         return {error};
     } catch (const std::bad_alloc&) {
-        return {JournalError{JournalFault::failed, std::string(tr("out of memory"))}};
+        return {outOfMemory()};
     }
 }
 

@@ -41,7 +41,7 @@ void KeepingJournal::record(const ExerciseRecord& exercise) {
     try {
         kept_.push_back({encodeExerciseRecord(exercise), options_.now()});
     } catch (const std::bad_alloc&) {
-        lastError_ = JournalError{JournalFault::failed, std::string(tr("out of memory"))};
+        lastError_ = outOfMemory();
         ++notRecorded_;
         return;
     }
@@ -87,7 +87,7 @@ void KeepingJournal::writeKeptRecords(std::chrono::milliseconds wait) {
         } catch (const JournalError& error) {
             lastError_ = error;
         } catch (const std::bad_alloc&) {
-            lastError_ = JournalError{JournalFault::failed, std::string(tr("out of memory"))};
+            lastError_ = outOfMemory();
         }
         // Locked: nothing was written, and the record waits for the next chance.
         if (lastError_->fault == JournalFault::locked) return;

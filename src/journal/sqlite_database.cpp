@@ -40,6 +40,10 @@ std::string systemSays(int error) {
     return fill(tr("the system says: {1}"), {std::strerror(error)});
 }
 
+JournalError outOfMemory() {
+    return {JournalFault::failed, std::string(tr("out of memory"))};
+}
+
 void throwSystemError(JournalFault fault, std::string_view what, int error) {
     throw JournalError{fault, std::string(what) + "; " + systemSays(error)};
 }

@@ -47,6 +47,9 @@ struct JournalError : Exception {
 std::string sqliteSays(std::string_view words);
 std::string systemSays(int error);
 
+// What a write that ran out of memory failed with.
+JournalError outOfMemory();
+
 // Throws the fault with what could not be done, in the catalogue's words, and the system's
 // words for why.
 [[noreturn]] void throwSystemError(JournalFault fault, std::string_view what, int error);
