@@ -184,6 +184,8 @@ TASTO_KEY_PATH bool PosixTerminal::waitForInput(std::optional<SteadyClock::time_
         if (errno == EINTR) return false;
         failWithError(errno, "cannot wait for the keyboard");
     }
+    // A key has come: what its path needs is fetched while the read takes it.
+    if (watched[0].revents != 0) warmKeyPath();
     if (watched[1].revents != 0) tty_.drainWake();
     // A hang-up or an error shows in the read that follows.
     return watched[0].revents != 0;

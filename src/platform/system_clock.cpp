@@ -1,5 +1,6 @@
 #include "platform/system_clock.h"
 
+#include <sys/auxv.h>
 #include <sys/time.h>
 #include <time.h>
 
@@ -26,6 +27,30 @@ TASTO_KEY_PATH TimeOfDay LocalTimeOfDay::at(std::time_t seconds, long microsecon
     }
     return {hour_, minute_, static_cast<int>(seconds - minuteStart_), hundredths};
 }
+
+namespace {
+
+// The system's code that reads its clocks without a system call (the vDSO), mapped into
+// every process: two pages, and before them the pages of the clocks' data. Every key reads
+// the clock; warmed with the key's path, a line of each data page is enough to have its
+// address translated. A kernel that lays them out otherwise costs nothing: those fetches
+// fall on nothing and are dropped.
+constexpr std::size_t pageBytes = 4096;
+constexpr std::size_t vdsoCodeBytes = 2 * pageBytes;
+constexpr std::uintptr_t vdsoDataBytes = 6 * pageBytes;
+
+std::uintptr_t vdsoAddress() {
+    return ::getauxval(AT_SYSINFO_EHDR);
+}
+
+}  // namespace
+
+SystemClock::SystemClock() : SystemClock(vdsoAddress()) {}
+
+SystemClock::SystemClock(std::uintptr_t vdso)
+    : vdsoCode_(reinterpret_cast<const void*>(vdso), vdso != 0 ? vdsoCodeBytes : 0),
+      vdsoData_(reinterpret_cast<const void*>(vdso - vdsoDataBytes),
+                vdso > vdsoDataBytes ? vdsoDataBytes : 0, pageBytes) {}
 
 TASTO_KEY_PATH TimeOfDay SystemClock::now() {
     timeval tv{};

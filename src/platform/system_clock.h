@@ -2,9 +2,11 @@
 // The real clock: local time of day with hundredths, the system's monotonic clock, and
 // sleeping.
 
+#include <cstdint>
 #include <ctime>
 
 #include "dos/devices.h"
+#include "dos/key_path.h"
 
 namespace tasto {
 
@@ -25,12 +27,18 @@ private:
 
 class SystemClock final : public Clock {
 public:
+    SystemClock();
     TimeOfDay now() override;
     void sleepFor(Milliseconds duration) override;
     Milliseconds monotonic() override;
 
 private:
+    explicit SystemClock(std::uintptr_t vdso);
+
     LocalTimeOfDay local_;
+    // Fetched with the key's path: the clock is read for every key.
+    KeyPathData vdsoCode_;
+    KeyPathData vdsoData_;
 };
 
 }  // namespace tasto

@@ -13,6 +13,7 @@
 #include "dos/cp852.h"
 #include "dos/devices.h"
 #include "dos/files.h"
+#include "dos/key_path.h"
 #include "dos/keys.h"
 #include "dos/program_end.h"
 #include "dos/text_screen.h"
@@ -53,6 +54,8 @@ public:
 
 private:
     detail::Console console_;
+    // The screen, what the display shows and the terminal's rules: every key works on them.
+    KeyPathData warm_{&console_, sizeof console_};
     detail::Console* replaced_;
 };
 
