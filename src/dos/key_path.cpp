@@ -1,13 +1,12 @@
 #include "dos/key_path.h"
 
 #include <array>
-#include <cstdint>
 
 #if defined(__ELF__)
-// The linker's bounds of the section the mark fills; weak, so that a program without a
-// marked function still links, and then fetches no code.
-extern "C" [[gnu::weak]] const char __start_tasto_key_path[];
-extern "C" [[gnu::weak]] const char __stop_tasto_key_path[];
+// The linker's bounds of the section the mark fills, under the names it gives them; weak,
+// so that a program without a marked function still links, and then fetches no code.
+[[gnu::weak]] extern const char keyPathStart[] __asm__("__start_tasto_key_path");
+[[gnu::weak]] extern const char keyPathEnd[] __asm__("__stop_tasto_key_path");
 #endif
 
 namespace tasto {
@@ -17,7 +16,7 @@ namespace {
 constexpr std::size_t lineBytes = 64;
 
 struct Span {
-    std::uintptr_t start = 0;
+    const char* start = nullptr;
     std::size_t bytes = 0;
     std::size_t stride = lineBytes;
 };
@@ -27,13 +26,13 @@ std::array<Span, 4> kept{};
 #if defined(__ELF__)
 // Once the wait that calls warmKeyPath returns, the key's path runs in the frames of its
 // callers just above and a few kilobytes below.
-constexpr std::uintptr_t stackBelow = 6 * 1024;
-constexpr std::uintptr_t stackAbove = 2 * 1024;
+constexpr std::size_t stackBelow = 6 * 1024;
+constexpr std::size_t stackAbove = 2 * 1024;
 
 // A fetch ahead never faults: one that falls outside what is mapped is dropped.
 TASTO_KEY_PATH void fetch(Span span) {
-    for (std::uintptr_t at = span.start; at < span.start + span.bytes; at += span.stride)
-        __builtin_prefetch(reinterpret_cast<const void*>(at));
+    for (std::size_t at = 0; at < span.bytes; at += span.stride)
+        __builtin_prefetch(span.start + at);
 }
 #endif
 
@@ -42,7 +41,7 @@ TASTO_KEY_PATH void fetch(Span span) {
 KeyPathData::KeyPathData(const void* start, std::size_t bytes, std::size_t stride) : slot_(-1) {
     for (std::size_t i = 0; i < kept.size(); ++i) {
         if (kept[i].bytes != 0) continue;
-        kept[i] = {reinterpret_cast<std::uintptr_t>(start), bytes, stride};
+        kept[i] = {static_cast<const char*>(start), bytes, stride};
         slot_ = static_cast<int>(i);
         return;
     }
@@ -54,10 +53,10 @@ KeyPathData::~KeyPathData() {
 
 TASTO_KEY_PATH void warmKeyPath() {
 #if defined(__ELF__)
-    auto codeStart = reinterpret_cast<std::uintptr_t>(__start_tasto_key_path);
-    fetch({codeStart, reinterpret_cast<std::uintptr_t>(__stop_tasto_key_path) - codeStart});
+    if (keyPathStart != nullptr)
+        fetch({keyPathStart, static_cast<std::size_t>(keyPathEnd - keyPathStart)});
     for (const Span& span : kept) fetch(span);
-    auto frame = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    const char* frame = static_cast<const char*>(__builtin_frame_address(0));
     fetch({frame - stackBelow, stackBelow + stackAbove});
 #endif
 }

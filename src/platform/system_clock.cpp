@@ -37,20 +37,22 @@ namespace {
 // fall on nothing and are dropped.
 constexpr std::size_t pageBytes = 4096;
 constexpr std::size_t vdsoCodeBytes = 2 * pageBytes;
-constexpr std::uintptr_t vdsoDataBytes = 6 * pageBytes;
+constexpr std::size_t vdsoDataBytes = 6 * pageBytes;
 
-std::uintptr_t vdsoAddress() {
-    return ::getauxval(AT_SYSINFO_EHDR);
+const char* vdsoAddress() {
+    // The system gives the address as a number.
+    return reinterpret_cast<const char*>(  // NOLINT(performance-no-int-to-ptr)
+        ::getauxval(AT_SYSINFO_EHDR));
 }
 
 }  // namespace
 
 SystemClock::SystemClock() : SystemClock(vdsoAddress()) {}
 
-SystemClock::SystemClock(std::uintptr_t vdso)
-    : vdsoCode_(reinterpret_cast<const void*>(vdso), vdso != 0 ? vdsoCodeBytes : 0),
-      vdsoData_(reinterpret_cast<const void*>(vdso - vdsoDataBytes),
-                vdso > vdsoDataBytes ? vdsoDataBytes : 0, pageBytes) {}
+SystemClock::SystemClock(const char* vdso)
+    : vdsoCode_(vdso, vdso != nullptr ? vdsoCodeBytes : 0),
+      vdsoData_(vdso != nullptr ? vdso - vdsoDataBytes : nullptr,
+                vdso != nullptr ? vdsoDataBytes : 0, pageBytes) {}
 
 TASTO_KEY_PATH TimeOfDay SystemClock::now() {
     timeval tv{};

@@ -2,7 +2,6 @@
 // The real clock: local time of day with hundredths, the system's monotonic clock, and
 // sleeping.
 
-#include <cstdint>
 #include <ctime>
 
 #include "dos/devices.h"
@@ -33,7 +32,7 @@ public:
     Milliseconds monotonic() override;
 
 private:
-    explicit SystemClock(std::uintptr_t vdso);
+    explicit SystemClock(const char* vdso);
 
     LocalTimeOfDay local_;
     // Fetched with the key's path: the clock is read for every key.
