@@ -124,7 +124,11 @@ void writeClassReport(std::ostream& out, const ClassHeading& heading,
         if (!learner.note.empty()) {
             // The note goes on in lines of its own under the figures' columns.
             std::string note = wrapped(shownText(learner.note), lineWidth, 2 + nameWidth + 2);
-            out << "  " << name << note.substr(nameWidth + 2);
+            // A note of blanks alone shows as nothing: the name stands on its line alone.
+            if (note.empty())
+                out << "  " << cutToColumns(shownText(learner.name), nameWidth) << "\n";
+            else
+                out << "  " << name << note.substr(nameWidth + 2);
             continue;
         }
         out << cutToColumns("  " + name + figuresOf(learner) + "  " + shownText(learner.weakest),

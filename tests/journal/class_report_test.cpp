@@ -145,5 +145,15 @@ TEST(ClassReport, FitsEightyColumnsAtAnyFigureInEveryLanguage) {
     useLanguage(Language::english);
 }
 
+// What is said of a file may come out of the file itself: one of blanks alone is no line.
+TEST(ClassReport, ANoteOfBlanksLeavesTheNameAlone) {
+    std::ostringstream out;
+    writeClassReport(out, {}, {unreadLine("/a/ana.sqlite3", "    "), unreadLine("/b/ivo", "x")});
+    std::vector<std::string> lines = test::linesOf(out.str());
+    ASSERT_GE(lines.size(), 4u);
+    EXPECT_EQ(lines[2], "  ana.sqlite3");
+    EXPECT_EQ(lines[3], "  ivo               x");
+}
+
 }  // namespace
 }  // namespace tasto
