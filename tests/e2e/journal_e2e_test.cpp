@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "e2e/tasto_screens.h"
-#include "journal/sqlite_database.h"
+#include "support/held_lock.h"
 
 namespace tasto::test {
 namespace {
@@ -131,17 +131,6 @@ long exercisesIn(const fs::path& journal) {
     std::string csv = statsOutput("--csv", "TASTO_JOURNAL=" + journal.string());
     return std::count(csv.begin(), csv.end(), '\n') - 1;
 }
-
-// Another program holds the journal's write lock, as a second window in a long transaction
-// or a backup would.
-struct HeldLock {
-    explicit HeldLock(const fs::path& path)
-        : other(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1))),
-          held(std::make_unique<WriteTransaction>(other)) {}
-    void release() { held.reset(); }
-    Database other;
-    std::unique_ptr<WriteTransaction> held;
-};
 
 // A first drill makes the journal, then another program takes its lock before a second
 // drill ends.

@@ -19,11 +19,13 @@
 #include "journal/journal_location.h"
 #include "journal/pair_stats_codec.h"
 #include "journal_fixtures.h"
+#include "support/held_lock.h"
 
 namespace tasto {
 namespace {
 
 using test::fileBytes;
+using test::HeldLock;
 using test::rowCount;
 using test::TempDirectory;
 
@@ -417,17 +419,6 @@ TEST(SqliteJournal, WritesThroughALinkToTheUsersOwnJournal) {
     EXPECT_EQ(journal.report(), "");
     EXPECT_EQ(rowCount(journalPath), 2);
 }
-
-// Another connection holds the journal's write lock, as a second TASTO in a long
-// transaction or a backup would.
-struct HeldLock {
-    explicit HeldLock(const std::string& path)
-        : other(Database::open(path, Database::Access::readWrite, std::chrono::seconds(1))),
-          held(std::make_unique<WriteTransaction>(other)) {}
-    void release() { held.reset(); }
-    Database other;
-    std::unique_ptr<WriteTransaction> held;
-};
 
 // The record is kept in memory at once, with the moment it finished, and written at the
 // next chance; nothing is said of it since nothing was lost.
